@@ -1,0 +1,31 @@
+# make        build everything into build/ (programs and generated data in build/run/)
+# make run    install what is missing, build, and start the game in a window
+# make test   install what is missing, build, and run every test
+BUILD ?= build
+JOBS ?= $(shell nproc)
+DEPS = cmake make g++ liballegro4-dev libgtest-dev python3 xvfb xdotool x11-apps imagemagick
+SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: all build deps run test clean
+
+all: build
+
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS)
+
+deps:
+	@missing=$$(for p in $(DEPS); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  $(SUDO) apt-get update && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
+	fi
+
+run: deps build
+	cd $(BUILD)/run && ./kestrix
+
+test: deps build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,190 @@
+#include "game/startup.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "dl2/check.h"
+#include "dl2/io.h"
+#include "game/palette.h"
+#include "gui/prefs.h"
+#include "renderer/carpal.h"
+
+int virtual_x_max, virtual_y_max;
+int picture_w, picture_h;
+int world_w, world_h;
+BITMAP* background_bitmap;
+BITMAP* work_bitmap;
+BITMAP* shadow_pattern;
+BITMAP* pattern_bitmap;
+BITMAP* mouse_cursor_bitmap;
+DATAFILE* datafile;
+FONT* gui_font;
+RGB* default_palette;
+
+bool use_sound = true;
+int main_argc;
+char** main_argv;
+
+void parse_options()
+{
+    bool bad = false;
+    for (int i = 1; i < main_argc; i++) {
+        const char* a = main_argv[i];
+        if (std::strcmp(a, "-sound") == 0)
+            use_sound = true;
+        else if (std::strcmp(a, "-no-sound") == 0)
+            use_sound = false;
+        else if (std::strcmp(a, "-paranoid") == 0 || std::strcmp(a, "-no-paranoid") == 0)
+            ;
+        else {
+            message_out.write("Unrecognized option: ").write(a).write("\n");
+            bad = true;
+        }
+    }
+    if (bad) std::exit(1);
+}
+
+void say_bye()
+{
+    message_out.write("bye bye!\n");
+}
+
+void blitz_init()
+{
+    char* name = find_file_or_die("data.dat", data_path);
+    datafile = plat_load_datafile(name);
+    CHECK(datafile != nullptr);
+    gui_font = (FONT*)datafile[0].dat;
+    default_palette = (RGB*)datafile[1].dat;
+
+    load_car_palette();
+    std::atexit(say_bye);
+
+    plat_allegro_init();
+    plat_install_timer();
+    install_keyboard();
+    key_led_flag = 0;
+
+    setup_graphics();
+    setup_mouse_cursor();
+}
+
+void setup_graphics()
+{
+    if (plat_set_gfx_mode(GFX_AUTODETECT, 640, 480, 0, 0) != 0) {
+        allegro_exit();
+        message_out.write("*** Error setting graphics mode.\n").write(allegro_error).write("\n");
+        std::exit(1);
+    }
+    int kb = plat_video_memory() / 1024;
+    message_out.write("Reporting video memory of: ").write(kb).write("k\n");
+    if (kb < 512) {
+        message_out.write("*** Kestrix needs half");
+        message_out.write(" a megabyte of video memory to run.\n");
+        message_out.write(" Buy a better computer!\n");
+        std::exit(1);
+    }
+    if (kb < 1024) {
+        virtual_x_max = 1024;
+        virtual_y_max = 512;
+    } else if (kb < 2048) {
+        virtual_x_max = 1024;
+        virtual_y_max = 1024;
+    } else {
+        virtual_x_max = 2048;
+        virtual_y_max = 1024;
+    }
+    picture_w = virtual_x_max;
+    picture_h = virtual_y_max;
+    world_w = picture_w;
+    world_h = 2 * picture_h;
+
+    setup_graphics_screen();
+
+    background_bitmap = create_bitmap(picture_w, picture_h);
+    plat_set_clip(background_bitmap, 0, 0, picture_w - 1, picture_h - 1);
+    clear_to_color(background_bitmap, 0);
+    work_bitmap = create_bitmap(picture_w, picture_h);
+    plat_set_clip(work_bitmap, 0, 0, picture_w - 1, picture_h - 1);
+    clear_to_color(work_bitmap, 2);
+    clear_to_color(screen, 2);
+
+    plat_text_mode(-4);
+
+    shadow_pattern = create_bitmap(2, 2);
+    clear_to_color(shadow_pattern, 0);
+    putpixel(shadow_pattern, 0, 0, 1);
+    putpixel(shadow_pattern, 1, 1, 1);
+    pattern_bitmap = create_bitmap(4, 2);
+    clear_to_color(pattern_bitmap, 1);
+    putpixel(pattern_bitmap, 0, 1, 0);
+    putpixel(pattern_bitmap, 2, 0, 0);
+
+    plat_set_clip(screen, 0, 0, picture_w - 1, picture_h - 1);
+
+    for (int i = 1; i < 256; i++) game_palette[i] = default_palette[i];
+    plat_set_palette(game_palette);
+    set_game_palette(false, 0, 0, 0);
+}
+
+void setup_graphics_screen()
+{
+    int w = 1280, h = 1024;
+    if (perm_screen_mode == 0) {
+        w = 640;
+        h = 480;
+    } else if (perm_screen_mode == 1) {
+        w = 800;
+        h = 600;
+    }
+    if (plat_set_gfx_mode(GFX_AUTODETECT, w, h, picture_w, picture_h) != 0 &&
+        plat_set_gfx_mode(GFX_AUTODETECT, 640, 480, picture_w, picture_h) != 0) {
+        allegro_exit();
+        message_out.write("\n*** Error setting up graphics screen:\n").write(allegro_error).write("\n");
+        std::exit(1);
+    }
+    plat_scroll_screen(0, 0);
+    set_game_palette(false, 0, 0, 0);
+    plat_set_clip(screen, 0, 0, picture_w - 1, picture_h - 1);
+    set_mouse_range(0, 0, picture_w - 1, picture_h - 1);
+}
+
+int select_mode_640x480()
+{
+    perm_screen_mode = 0;
+    setup_graphics_screen();
+    return 0;
+}
+
+int select_mode_800x600()
+{
+    perm_screen_mode = 1;
+    setup_graphics_screen();
+    return 0;
+}
+
+int select_mode_1280x1024()
+{
+    perm_screen_mode = 2;
+    setup_graphics_screen();
+    return 0;
+}
+
+void setup_mouse_cursor()
+{
+    install_mouse();
+    set_mouse_range(0, 0, picture_w - 1, picture_h - 1);
+    mouse_cursor_bitmap = create_bitmap(32, 32);
+    clear_to_color(mouse_cursor_bitmap, 0);
+    circle(mouse_cursor_bitmap, 16, 16, 15, 1);
+    for (int i = 0; i <= 4; i++) {
+        int c = (i % 2 == 0) ? 1 : 4;
+        putpixel(mouse_cursor_bitmap, 16, i, c);
+        putpixel(mouse_cursor_bitmap, 16, 32 - i, c);
+        putpixel(mouse_cursor_bitmap, i, 16, c);
+        putpixel(mouse_cursor_bitmap, 32 - i, 16, c);
+    }
+    set_mouse_sprite(mouse_cursor_bitmap);
+    set_mouse_sprite_focus(16, 16);
+    show_mouse(nullptr);
+}

@@ -1,0 +1,41 @@
+// The display as the game expects a VGA card to behave: a window by default,
+// a reported amount of video memory, scrolling and vsync that wait for the
+// retrace, the palette, colour 0 as the border colour, and the 2.2 text calls.
+#ifndef KESTRIX_PLATFORM_DISPLAY_H
+#define KESTRIX_PLATFORM_DISPLAY_H
+
+#include "allegro_base.h"
+
+// set_gfx_mode, with GFX_AUTODETECT opening a window unless
+// KESTRIX_FULLSCREEN=1.
+int plat_set_gfx_mode(int card, int w, int h, int vw, int vh);
+
+// Video memory in bytes: KESTRIX_VRAM_KB (default 2048) times 1024.
+int plat_video_memory();
+
+int plat_scroll_screen(int x, int y);
+void plat_vsync();
+
+// set_pallete: waits for the retrace, then sets all 256 entries.
+void plat_set_palette(const RGB* pal);
+
+// The DAC's colour 0. Only a changed value is written: each write re-converts
+// the whole window.
+void plat_set_border_colour(int r, int g, int b);
+void plat_forget_border_colour();
+
+// text_mode(): a negative mode draws text without a background.
+void plat_text_mode(int mode);
+int plat_get_text_mode();
+void plat_textout(BITMAP* bmp, const FONT* f, const char* s, int x, int y, int colour);
+void plat_textout_centre(BITMAP* bmp, const FONT* f, const char* s, int x, int y, int colour);
+
+// set_clip with inclusive corners.
+void plat_set_clip(BITMAP* bmp, int x1, int y1, int x2, int y2);
+
+// The mouse is polled with the retrace while its pointer is shown, so that
+// relative motion keeps coming past the window's edge.
+void plat_mouse_poll_enable(bool on);
+void plat_mouse_poll();
+
+#endif

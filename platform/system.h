@@ -1,0 +1,31 @@
+// Starting the library, the 70 Hz tick that stands in for the vertical
+// retrace, and the reading side's assertion.
+#ifndef KESTRIX_PLATFORM_SYSTEM_H
+#define KESTRIX_PLATFORM_SYSTEM_H
+
+// Idempotent minimal start (no display), for static initialisers that make
+// bitmaps, load pictures or test files before main() runs.
+void plat_early_init();
+
+// The real start: checks that the library came up (no display is a fatal
+// error, not a crash) and registers its shutdown as an exit hook, so that it
+// runs in the place of the start in the order of hooks.
+void plat_allegro_init();
+
+// install_timer() plus the 70 Hz tick.
+void plat_install_timer();
+
+// Waits for the next tick, as DOS waited for the next retrace. Returns at
+// once when KESTRIX_NO_RETRACE_WAIT=1.
+void plat_wait_retrace();
+bool plat_retrace_wait_enabled();
+
+// Gives up the processor in a busy wait (the handlers are a thread here).
+void plat_idle();
+
+// The C library's assertion as the reading side of the core library reports
+// it: "Assertion failed at FILE line N: EXPR" on standard error, then abort.
+[[noreturn]] void plat_assert_fail(const char* expr, const char* file, int line);
+#define std_assert(e) ((e) ? (void)0 : plat_assert_fail(#e, __FILE_NAME__, __LINE__))
+
+#endif
