@@ -1,0 +1,206 @@
+"""Runs the real programs under an Xvfb of their own.
+
+Every run gets a private copy of build/run, so the level bank and options
+file a player uses are never touched. Keys are injected with xdotool after
+the pointer has been moved into the window (without a window manager the
+window only gets keyboard focus while the pointer is inside it).
+"""
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+BUILD_DIR = os.environ.get("KESTRIX_BUILD_DIR") or os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "build")
+RUN_DIR = os.path.join(BUILD_DIR, "run")
+SCREENSHOT_DIR = os.path.join(BUILD_DIR, "screenshots")
+
+
+class Xvfb:
+    """A private X server; `display` is its name, e.g. ':12'."""
+
+    def __init__(self, size="1280x1024x24"):
+        self.size = size
+        self.proc = None
+        self.display = None
+
+    def __enter__(self):
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", self.size,
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        data = b""
+        deadline = time.time() + 30
+        while not data.endswith(b"\n") and time.time() < deadline:
+            chunk = os.read(r, 64)
+            if not chunk:
+                break
+            data += chunk
+        os.close(r)
+        if not data.strip():
+            self.proc.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + data.decode().strip()
+        return self
+
+    def __exit__(self, *exc):
+        if self.proc:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+
+    def env(self):
+        e = dict(os.environ)
+        e["DISPLAY"] = self.display
+        return e
+
+    def xdotool(self, *args, check=True):
+        return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env(),
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              text=True, check=check, timeout=30)
+
+    def screenshot(self, name):
+        """The whole X screen as build/screenshots/NAME.png; returns the path."""
+        os.makedirs(SCREENSHOT_DIR, exist_ok=True)
+        png = os.path.join(SCREENSHOT_DIR, name + ".png")
+        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.display],
+                             stdout=subprocess.PIPE, check=True, timeout=30).stdout
+        subprocess.run(["convert", "xwd:-", "png:" + png], input=xwd, check=True, timeout=60)
+        return png
+
+
+def read_ppm(path):
+    """(width, height, RGB bytes) of any picture ImageMagick reads."""
+    data = subprocess.run(["convert", path, "ppm:-"], stdout=subprocess.PIPE,
+                          check=True, timeout=60).stdout
+    # P6\n<w> <h>\n<max>\n<data>
+    fields = []
+    pos = 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos) + 1
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    pos += 1
+    return int(fields[1]), int(fields[2]), data[pos:]
+
+
+def fresh_run_dir():
+    """A private copy of build/run; removed by the caller."""
+    d = tempfile.mkdtemp(prefix="kestrix-run-")
+    dst = os.path.join(d, "run")
+    shutil.copytree(RUN_DIR, dst, symlinks=True)
+    return dst
+
+
+class GameRun:
+    """One run of a program from a private run directory."""
+
+    def __init__(self, x, args=(), env=None, program="kestrix", run_dir=None):
+        self.x = x
+        self.args = list(args)
+        self.program = program
+        self.dir = run_dir or fresh_run_dir()
+        self.env = x.env() if x else dict(os.environ)
+        self.env.pop("KESTRIX_NO_RETRACE_WAIT", None)
+        self.env.setdefault("HOME", self.dir)
+        if env:
+            self.env.update(env)
+        self.proc = None
+        self.out_path = os.path.join(self.dir, ".stdout")
+        self.window = None
+
+    def start(self):
+        self.out_file = open(self.out_path, "wb")
+        self.proc = subprocess.Popen([os.path.join(self.dir, self.program)] + self.args,
+                                     cwd=self.dir, env=self.env, stdin=subprocess.DEVNULL,
+                                     stdout=self.out_file, stderr=subprocess.STDOUT)
+        return self
+
+    def output(self):
+        with open(self.out_path, "rb") as f:
+            return f.read().decode("latin-1")
+
+    def wait_for_output(self, text, timeout=30):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if text in self.output():
+                return True
+            if self.proc.poll() is not None:
+                return text in self.output()
+            time.sleep(0.05)
+        return False
+
+    def wait_window(self, timeout=30):
+        """Waits until the program's window is mapped and moves the pointer in."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.proc.poll() is not None:
+                raise AssertionError("program ended before its window showed:\n" + self.output())
+            r = self.x.xdotool("search", "--onlyvisible", "--pid", self.proc.pid, check=False)
+            ids = r.stdout.split()
+            if ids:
+                self.window = ids[0]
+                geo = self.x.xdotool("getwindowgeometry", "--shell", self.window).stdout
+                vals = dict(line.split("=", 1) for line in geo.split() if "=" in line)
+                self.geometry = {k: int(v) for k, v in vals.items() if v.isdigit()}
+                cx = self.geometry.get("X", 0) + self.geometry.get("WIDTH", 2) // 2
+                cy = self.geometry.get("Y", 0) + self.geometry.get("HEIGHT", 2) // 2
+                self.x.xdotool("mousemove", cx, cy)
+                time.sleep(0.3)
+                return self.window
+            time.sleep(0.1)
+        raise AssertionError("no window within %s s:\n%s" % (timeout, self.output()))
+
+    def key(self, name, hold=0.08):
+        """Presses and releases a key, held long enough for a polled frame."""
+        self.key_down(name)
+        time.sleep(hold)
+        self.key_up(name)
+
+    def key_down(self, name):
+        self.x.xdotool("keydown", name)
+
+    def key_up(self, name):
+        self.x.xdotool("keyup", name)
+
+    def screenshot(self, name):
+        return self.x.screenshot(name)
+
+    def wait(self, timeout=30):
+        """(stdout text, exit code); kills the program when it does not end."""
+        try:
+            code = self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.send_signal(signal.SIGKILL)
+            self.proc.wait()
+            self.out_file.close()
+            raise AssertionError("program did not end within %s s:\n%s" % (timeout, self.output()))
+        self.out_file.close()
+        return self.output(), code
+
+    def cleanup(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        shutil.rmtree(os.path.dirname(self.dir), ignore_errors=True)
+
+
+def run_to_exit(x, args=(), env=None, timeout=60, run_dir=None, program="kestrix"):
+    """Runs a program that ends by itself; (stdout, exit code, run dir)."""
+    run = GameRun(x, args=args, env=env, run_dir=run_dir, program=program)
+    run.start()
+    out, code = run.wait(timeout)
+    return out, code, run.dir
