@@ -149,7 +149,9 @@ class GameRun:
         while time.time() < deadline:
             if self.proc.poll() is not None:
                 raise AssertionError("program ended before its window showed:\n" + self.output())
-            r = self.x.xdotool("search", "--onlyvisible", "--pid", self.proc.pid, check=False)
+            # Allegro names its window after the program and sets no _NET_WM_PID.
+            r = self.x.xdotool("search", "--onlyvisible", "--all", "--class", "^Allegro$",
+                               "--name", "^%s$" % self.program, check=False)
             ids = r.stdout.split()
             if ids:
                 self.window = ids[0]
