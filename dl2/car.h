@@ -6,6 +6,7 @@
 
 #include "dl2/dl2.h"
 
+struct FixVector3;
 struct SAMPLE;
 class CarNode;
 
@@ -24,6 +25,7 @@ public:
     void start_engines();
     void stop_engines();
     void car_to_car();
+    void update_engine_sound(const FixVector3& listener);
 };
 
 #endif

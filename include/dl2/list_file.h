@@ -21,4 +21,7 @@ enum class ListFileShape {
 // reports what is wrong with report_error and calls exit_if_errors().
 RList* load_list_file(RList*& root, String path, ListFileShape shape);
 
+// The same over a Tokeniser already opened (its first token current).
+RList* load_list_file(RList*& root, Tokeniser& t, ListFileShape shape);
+
 #endif

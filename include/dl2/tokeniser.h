@@ -64,7 +64,6 @@ private:
     bool bool_value = false;
     int line = 1;
 
-    void start();
     void advance();
     void skip_blanks();
     void read_number(bool negative);

@@ -1,0 +1,58 @@
+#include "dl2/text_out.h"
+
+#include <cstdio>
+
+Output& ClippedText::write(const char* text)
+{
+    for (const char* t = text ? text : ""; *t; t++) write(*t);
+    return *this;
+}
+
+Output& ClippedText::write(char c)
+{
+    // A NUL would end the text early; it is never worth showing.
+    if (c == 0) return *this;
+    if (length < capacity)
+        buffer[length++] = c;
+    else
+        clipped = true;
+    return *this;
+}
+
+Output& ClippedText::write(int i)
+{
+    char scratch[32];
+    std::snprintf(scratch, sizeof scratch, "%d", i);
+    return write(static_cast<const char*>(scratch));
+}
+
+Output& ClippedText::write(double d)
+{
+    char scratch[400];
+    std::snprintf(scratch, sizeof scratch, "%f", d);
+    return write(static_cast<const char*>(scratch));
+}
+
+String ClippedText::text() const
+{
+    if (!clipped) return String(buffer);
+    char shown[capacity + 1];
+    std::snprintf(shown, sizeof shown, "%.*s...", capacity - 3, buffer);
+    return String(shown);
+}
+
+Output& write_quoted(Output& out, const String& text)
+{
+    out.write('"');
+    for (int i = 0; i < text.length(); i++) {
+        char c = text.char_at(i);
+        switch (c) {
+        case '"': out.write("\\\""); break;
+        case '\\': out.write("\\\\"); break;
+        case '\n': out.write("\\n"); break;
+        case '\t': out.write("\\t"); break;
+        default: out.write(c); break;
+        }
+    }
+    return out.write('"');
+}
