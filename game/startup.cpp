@@ -6,6 +6,7 @@
 #include "dl2/check.h"
 #include "dl2/io.h"
 #include "game/palette.h"
+#include "game/view.h"
 #include "gui/prefs.h"
 #include "renderer/carpal.h"
 
@@ -143,7 +144,7 @@ void setup_graphics_screen()
         message_out.write("\n*** Error setting up graphics screen:\n").write(allegro_error).write("\n");
         std::exit(1);
     }
-    plat_scroll_screen(0, 0);
+    ScreenScoll::set_position(fix(0), fix(0));
     set_game_palette(false, 0, 0, 0);
     plat_set_clip(screen, 0, 0, picture_w - 1, picture_h - 1);
     set_mouse_range(0, 0, picture_w - 1, picture_h - 1);
