@@ -1,0 +1,42 @@
+// The sound set-up as "setup" writes it for the DOS library: a "sound.cfg"
+// of section-less keys with DOS card numbers. Allegro 4.4 ignores
+// install_sound's path and reads only a [sound] section with its own key
+// names, so the file is translated and handed over as an override.
+#ifndef KESTRIX_PLATFORM_SOUND_CONFIG_H
+#define KESTRIX_PLATFORM_SOUND_CONFIG_H
+
+#include <string>
+
+// Where "sound.cfg" is read from: beside the program when cfg_path is given
+// (the game passes its own path), the current directory when it is null (the
+// setup utility), otherwise the directory named by ALLEGRO. Empty when there
+// is none, which means autodetection.
+std::string plat_find_sound_cfg(const char* cfg_path);
+
+// The [sound] section for 4.4 from the text of a 2.2 "sound.cfg":
+// digi_card 0 stays 0 (no digital sound) and 1..6 (DOS cards) are dropped so
+// the host's driver is autodetected; likewise midi_card; sb_freq (when above
+// 0) becomes sound_freq; sb_port, sb_dma and sb_irq become sound_port,
+// sound_dma and sound_irq; flip_pan, fm_port and mpu_port pass through.
+std::string plat_translate_sound_cfg(const std::string& text);
+
+// install_sound with the translated "sound.cfg" in force, 16 voices
+// reserved. Returns install_sound's result (0 on success); without a sound
+// device autodetection installs no driver and succeeds.
+int plat_install_sound(int digi, int midi, const char* cfg_path);
+
+// The installed settings in the DOS numbering the setup dialog shows.
+struct PlatSoundSettings {
+    int digi_card;  // 0 none, 1 "SB (autodetect)" for any installed driver
+    int midi_card;  // 0 none, 1 for any installed driver
+    int flip_pan;
+    int freq;       // mixing rate in Hz, 0 when unknown
+    int port;       // the DOS card's base port, DMA, IRQ and MIDI ports
+    int dma;        // have no meaning here: all -1
+    int irq;
+    int fm_port;
+    int mpu_port;
+};
+PlatSoundSettings plat_sound_settings();
+
+#endif
