@@ -150,8 +150,8 @@ class GameRun:
             if self.proc.poll() is not None:
                 raise AssertionError("program ended before its window showed:\n" + self.output())
             # Allegro names its window after the program and sets no _NET_WM_PID.
-            r = self.x.xdotool("search", "--onlyvisible", "--all", "--class", "^Allegro$",
-                               "--name", "^%s$" % self.program, check=False)
+            r = self.x.xdotool("search", "--onlyvisible", "--name", "^%s$" % self.program,
+                               check=False)
             ids = r.stdout.split()
             if ids:
                 self.window = ids[0]
