@@ -1,7 +1,9 @@
-// A Tokeniser over text held in memory, for the reader's tests.
+// Text in memory for the reader's tests: a Tokeniser over a string, and an
+// Output that keeps everything written to it.
 #ifndef KESTRIX_TESTS_TEXT_INPUT_H
 #define KESTRIX_TESTS_TEXT_INPUT_H
 
+#include <cstdio>
 #include <string>
 
 #include "dl2/io.h"
@@ -15,6 +17,21 @@ public:
 private:
     std::string text;
     size_t at = 0;
+};
+
+class TextOutput : public Output {
+public:
+    Output& write(const char* t) override { text += t; return *this; }
+    Output& write(char c) override { text += c; return *this; }
+    Output& write(int i) override { text += std::to_string(i); return *this; }
+    Output& write(double d) override
+    {
+        char scratch[400];
+        std::snprintf(scratch, sizeof scratch, "%f", d);
+        text += scratch;
+        return *this;
+    }
+    std::string text;
 };
 
 // Named "mem" in messages.
