@@ -1,0 +1,149 @@
+// A stand-in display for tests: a memory bitmap as `screen` and a driver that
+// only records scrolls and palette writes, so SCREEN_W, SCREEN_H,
+// scroll_screen and set_pallete behave as with a real mode. Also makes the
+// shared bitmaps of the screen state and puts everything back afterwards.
+#ifndef KESTRIX_TESTS_FAKE_SCREEN_H
+#define KESTRIX_TESTS_FAKE_SCREEN_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/startup.h"
+#include "platform/plat.h"
+
+struct FakeDisplay {
+    static std::vector<std::pair<int, int>>& scrolls()
+    {
+        static std::vector<std::pair<int, int>> s;
+        return s;
+    }
+    // Each palette write as (first entry, last entry) and the entries given.
+    struct PaletteWrite {
+        int from, to;
+        RGB entries[256];
+    };
+    static std::vector<PaletteWrite>& palette_writes()
+    {
+        static std::vector<PaletteWrite> w;
+        return w;
+    }
+
+    static int scroll(int x, int y)
+    {
+        scrolls().emplace_back(x, y);
+        return 0;
+    }
+    static void set_palette(const RGB* p, int from, int to, int)
+    {
+        PaletteWrite w;
+        w.from = from;
+        w.to = to;
+        for (int i = from; i <= to; i++) w.entries[i] = p[i];
+        palette_writes().push_back(w);
+    }
+};
+
+class FakeScreen {
+public:
+    // A screen mode of screen_w x screen_h over a picture (and virtual
+    // screen) of picture_w x picture_h.
+    FakeScreen(int screen_w, int screen_h, int pic_w, int pic_h)
+    {
+        plat_early_init();
+        old_driver = gfx_driver;
+        old_screen = screen;
+        old_work = work_bitmap;
+        old_background = background_bitmap;
+        old_pattern = pattern_bitmap;
+        old_pw = picture_w;
+        old_ph = picture_h;
+
+        driver = GFX_DRIVER();
+        driver.name = driver.desc = driver.ascii_name = "test";
+        driver.scroll = FakeDisplay::scroll;
+        driver.set_palette = FakeDisplay::set_palette;
+        driver.w = screen_w;
+        driver.h = screen_h;
+        gfx_driver = &driver;
+
+        const int vw = pic_w > screen_w ? pic_w : screen_w;
+        const int vh = pic_h > screen_h ? pic_h : screen_h;
+        screen = create_bitmap(vw, vh);
+        clear_to_color(screen, 0);
+        work_bitmap = create_bitmap(vw, vh);
+        clear_to_color(work_bitmap, 0);
+        background_bitmap = create_bitmap(vw, vh);
+        clear_to_color(background_bitmap, 0);
+        // The menu's dimming pattern, as start-up makes it.
+        pattern_bitmap = create_bitmap(4, 2);
+        clear_to_color(pattern_bitmap, 1);
+        putpixel(pattern_bitmap, 0, 1, 0);
+        putpixel(pattern_bitmap, 2, 0, 0);
+        picture_w = pic_w;
+        picture_h = pic_h;
+
+        FakeDisplay::scrolls().clear();
+        FakeDisplay::palette_writes().clear();
+        plat_forget_border_colour();
+    }
+
+    ~FakeScreen()
+    {
+        destroy_bitmap(screen);
+        destroy_bitmap(work_bitmap);
+        destroy_bitmap(background_bitmap);
+        destroy_bitmap(pattern_bitmap);
+        screen = old_screen;
+        gfx_driver = old_driver;
+        work_bitmap = old_work;
+        background_bitmap = old_background;
+        pattern_bitmap = old_pattern;
+        picture_w = old_pw;
+        picture_h = old_ph;
+        plat_forget_border_colour();
+    }
+
+    FakeScreen(const FakeScreen&) = delete;
+    FakeScreen& operator=(const FakeScreen&) = delete;
+
+private:
+    GFX_DRIVER driver;
+    GFX_DRIVER* old_driver;
+    BITMAP *old_screen, *old_work, *old_background, *old_pattern;
+    int old_pw, old_ph;
+};
+
+// Pixels of colour c inside (x1, y1)-(x2, y2), corners excluded at the far end.
+inline int count_colour(BITMAP* b, int c, int x1, int y1, int x2, int y2)
+{
+    int n = 0;
+    for (int y = y1; y < y2; y++)
+        for (int x = x1; x < x2; x++)
+            if (getpixel(b, x, y) == c) n++;
+    return n;
+}
+
+inline int count_colour(BITMAP* b, int c)
+{
+    return count_colour(b, c, 0, 0, b->w, b->h);
+}
+
+// The path of the generated data.dat, or "" while it has not been made.
+inline std::string generated_data_dat()
+{
+    std::vector<std::string> candidates;
+#ifdef KESTRIX_RUN_DIR
+    candidates.push_back(std::string(KESTRIX_RUN_DIR) + "/data/data.dat");
+#endif
+    candidates.push_back(std::string(TEST_SOURCE_DIR) + "/../build/run/data/data.dat");
+    candidates.push_back("../run/data/data.dat");
+    for (const std::string& c : candidates)
+        if (std::FILE* f = std::fopen(c.c_str(), "rb")) {
+            std::fclose(f);
+            return c;
+        }
+    return "";
+}
+
+#endif

@@ -1,0 +1,128 @@
+// The game palette: the car half, the editors' tints, colour 0 and the
+// timing bars.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "fake_screen.h"
+#include "game/palette.h"
+#include "renderer/carpal.h"
+
+namespace {
+
+RGB rgb(int r, int g, int b)
+{
+    RGB c;
+    c.r = (unsigned char)r;
+    c.g = (unsigned char)g;
+    c.b = (unsigned char)b;
+    c.filler = 0;
+    return c;
+}
+
+bool same(const RGB& a, const RGB& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+class Palette : public ::testing::Test {
+protected:
+    FakeScreen fake{640, 480, 1024, 512};
+    PALETTE saved_game, saved_car;
+    int saved_bars = timing_bars;
+
+    void SetUp() override
+    {
+        std::memcpy(saved_game, game_palette, sizeof(PALETTE));
+        std::memcpy(saved_car, car_palette, sizeof(PALETTE));
+        for (int i = 0; i < 256; i++) {
+            game_palette[i] = rgb(i % 64, 1, 2);
+            car_palette[i] = rgb(63 - i % 64, (i / 4) % 64, 5);
+        }
+        timing_bars = 0;
+    }
+    void TearDown() override
+    {
+        std::memcpy(game_palette, saved_game, sizeof(PALETTE));
+        std::memcpy(car_palette, saved_car, sizeof(PALETTE));
+        timing_bars = saved_bars;
+    }
+
+    static const FakeDisplay::PaletteWrite& last_write() { return FakeDisplay::palette_writes().back(); }
+};
+
+TEST_F(Palette, WithoutTintTheUpperHalfIsTheCarPaletteAndColourZeroBlack)
+{
+    set_game_palette(false, 63, 63, 0);
+    EXPECT_TRUE(same(game_palette[0], rgb(0, 0, 0)));
+    for (int i = 1; i < 128; i++) EXPECT_TRUE(same(game_palette[i], rgb(i % 64, 1, 2))) << i;
+    for (int i = 128; i < 256; i++) EXPECT_TRUE(same(game_palette[i], car_palette[i])) << i;
+    ASSERT_EQ(FakeDisplay::palette_writes().size(), 1u);
+    EXPECT_EQ(last_write().from, 0);
+    EXPECT_EQ(last_write().to, 255);
+    for (int i = 0; i < 256; i++) EXPECT_TRUE(same(last_write().entries[i], game_palette[i])) << i;
+}
+
+TEST_F(Palette, TintsAreClampedAndLeaveEntry255)
+{
+    struct {
+        int r, g, b;
+        RGB expected;
+    } tints[] = {
+        {70, -5, 63, rgb(63, 0, 63)},
+        {63, 63, 0, rgb(63, 63, 0)},  // the editors' yellow, magenta and red
+        {63, 0, 63, rgb(63, 0, 63)},
+        {63, 0, 0, rgb(63, 0, 0)},
+        {-100, 64, 1000, rgb(0, 63, 63)},
+    };
+    for (const auto& t : tints) {
+        set_game_palette(true, t.r, t.g, t.b);
+        EXPECT_TRUE(same(game_palette[0], rgb(0, 0, 0)));
+        for (int i = 1; i < 128; i++) EXPECT_TRUE(same(game_palette[i], rgb(i % 64, 1, 2))) << i;
+        for (int i = 128; i < 255; i++)
+            EXPECT_TRUE(same(game_palette[i], t.expected)) << i << " tint " << t.r << "," << t.g << "," << t.b;
+        EXPECT_TRUE(same(game_palette[255], car_palette[255]));
+        EXPECT_TRUE(same(last_write().entries[200], t.expected));
+    }
+    // Without tint again, the car colours come back.
+    set_game_palette(false, 0, 0, 0);
+    for (int i = 128; i < 256; i++) EXPECT_TRUE(same(game_palette[i], car_palette[i])) << i;
+}
+
+TEST_F(Palette, BorderColourSetsOnlyTheScreensColourZero)
+{
+    set_game_palette(false, 0, 0, 0);
+    FakeDisplay::palette_writes().clear();
+    set_border_colour(10, 20, 30);
+    ASSERT_EQ(FakeDisplay::palette_writes().size(), 1u);
+    EXPECT_EQ(last_write().from, 0);
+    EXPECT_EQ(last_write().to, 0);
+    EXPECT_TRUE(same(last_write().entries[0], rgb(10, 20, 30)));
+    RGB now;
+    get_color(0, &now);
+    EXPECT_TRUE(same(now, rgb(10, 20, 30)));  // the library's copy follows
+    EXPECT_TRUE(same(game_palette[0], rgb(0, 0, 0)));
+
+    set_game_palette(false, 0, 0, 0);
+    EXPECT_TRUE(same(last_write().entries[0], rgb(0, 0, 0)));
+}
+
+TEST_F(Palette, DebugBarTouchesTheHardwareOnlyWithTimingBarsOn)
+{
+    FakeDisplay::palette_writes().clear();
+    for (int bars : {0, 2, -1}) {
+        timing_bars = bars;
+        debug_bar_1(63, 0, 0);
+        debug_bar_1(0, 63, 0);
+    }
+    EXPECT_TRUE(FakeDisplay::palette_writes().empty());
+
+    timing_bars = 1;
+    debug_bar_1(63, 0, 0);
+    debug_bar_1(0, 0, 63);
+    ASSERT_EQ(FakeDisplay::palette_writes().size(), 2u);
+    EXPECT_TRUE(same(FakeDisplay::palette_writes()[0].entries[0], rgb(63, 0, 0)));
+    EXPECT_TRUE(same(FakeDisplay::palette_writes()[1].entries[0], rgb(0, 0, 63)));
+}
+
+}  // namespace
