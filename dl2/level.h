@@ -5,11 +5,18 @@
 
 #include "dl2/dl2.h"
 
+class Output;
+class RList;
+
 class LevelNode;
 
 class LevelList : public dl2_list<LevelNode, LevelList> {
 public:
     DL2_INSTANCE()
+
+    // The level bank's reader and writer (levels/level.cpp).
+    void read(RList* root);
+    Output& write(Output& out) const;
 };
 
 #endif

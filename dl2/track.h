@@ -5,11 +5,18 @@
 
 #include "dl2/dl2.h"
 
+class Output;
+class RList;
+
 class TrackNode;
 
 class TrackList : public dl2_list<TrackNode, TrackList> {
 public:
     DL2_INSTANCE()
+
+    // The level bank's reader and writer of the section (levels/track.cpp).
+    void read(RList* section);
+    Output& write(Output& out) const;
 };
 
 #endif

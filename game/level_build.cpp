@@ -1,0 +1,61 @@
+#include "game/level_build.h"
+
+#include "dl2/check.h"
+#include "dl2/io.h"
+#include "game/startup.h"
+#include "levels/level.h"
+#include "levels/level_bank.h"
+#include "levels/level_palette.h"
+#include "levels/relief.h"
+#include "levels/track.h"
+#include "levels/track_surface.h"
+#include "platform/plat.h"
+
+bool level_changed = false;
+
+void build_level()
+{
+    if (!current_level) select_current_level();
+    use_level_lists();
+    CHECK(tracks);
+    CHECK(hills);
+
+    if (current_level->width > virtual_x_max) {
+        message_out.write("Level width too large for video mem:\n");
+        message_out.write("virtual_x_max=").write(virtual_x_max).write(", width=").write(current_level->width).write("\n");
+        CHECK(false);
+    }
+    if (current_level->height > virtual_y_max) {
+        message_out.write("Level height too large for video mem:\n");
+        message_out.write("virtual_y_max=").write(virtual_y_max).write(", height=").write(current_level->height).write("\n");
+        CHECK(false);
+    }
+    // A hand-edited bank can hold a size the picture cannot have.
+    if (current_level->width < 2 || current_level->height < 2) {
+        message_out.write("Level size too small:\n");
+        message_out.write("width=").write(current_level->width).write(", height=").write(current_level->height).write("\n");
+        CHECK(false);
+    }
+
+    picture_w = current_level->width;
+    picture_h = current_level->height;
+    world_w = current_level->width;
+    world_h = 2 * current_level->height;
+
+    plat_set_clip(screen, 0, 0, virtual_x_max - 1, virtual_y_max - 1);
+    clear_to_color(screen, 0);
+    level_changed = false;
+    plat_set_clip(background_bitmap, 0, 0, virtual_x_max - 1, virtual_y_max - 1);
+    plat_set_clip(work_bitmap, 0, 0, virtual_x_max - 1, virtual_y_max - 1);
+    clear_to_color(background_bitmap, 0);
+    clear_to_color(work_bitmap, 0);
+
+    render_track_surface();
+    calc_relief();
+    load_level_palette();
+    draw_relief();
+    render_track_crossings();
+
+    blit(background_bitmap, work_bitmap, 0, 0, 0, 0, virtual_x_max, virtual_y_max);
+    blit(background_bitmap, screen, 0, 0, 0, 0, virtual_x_max, virtual_y_max);
+}

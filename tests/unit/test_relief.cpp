@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "level_fixture.h"
+#include "levels/hill.h"
+#include "levels/level.h"
+#include "levels/relief.h"
+
+namespace {
+
+int count_cells(BITMAP* map, int value)
+{
+    int n = 0;
+    for (int j = 0; j < world_h / 2; j++)
+        for (int i = 0; i < world_w / 2; i++) n += map->line[j][i] == value;
+    return n;
+}
+
+// A 1024 x 512 level (world 1024 x 1024) over the given hills.
+class ReliefTest : public testing::Test {
+protected:
+    LevelScreen display{1024, 512};
+    HillList list;
+
+    void SetUp() override
+    {
+        LevelScreen::use_size(1024, 512);
+        hills = &list;
+        tracks = nullptr;
+    }
+    void TearDown() override { hills = nullptr; }
+    void add_hill(int x, int y, int w, int h) { (new HillNode(x, y, w, h))->append_to(&list); }
+};
+
+TEST_F(ReliefTest, FlatLevelIsGroundAtTwentyThreeUnits)
+{
+    calc_relief();
+    EXPECT_EQ(count_cells(relief_bitty, 46), 512 * 512);
+    EXPECT_EQ(count_cells(ttype_bitty, TERRAIN_GROUND), 512 * 512);
+    EXPECT_EQ(relief_height(fix(333.3), fix(77)), fix(23));
+    EXPECT_EQ(relief_height_coarse(FixVector3(fix(10), fix(10), fix(0))), fix(25));
+    FixVector3 n = relief_normal(fix(500), fix(600));
+    EXPECT_EQ(n.x, fix(0));
+    EXPECT_EQ(n.y, fix(0));
+    EXPECT_EQ(n.z, fix(1));
+    FixVector2 p = world_to_screen(FixVector2(fix(100), fix(300)));
+    EXPECT_EQ(p.x, fix(100));
+    EXPECT_NEAR(fixtof(p.y), 130.08, 0.01);
+    EXPECT_NEAR(fixtof(hill_height_at(fix(100), fix(300))), 20 / (56756 / 65536.0), 0.001);
+}
+
+TEST_F(ReliefTest, NarrowHollowsMakeOneCellOfWater)
+{
+    const struct {
+        int height;
+        int code;
+    } cases[] = {{-30, TERRAIN_SHALLOW_WATER}, {-40, TERRAIN_DEEP_WATER}};
+    for (const auto& c : cases) {
+        list.delete_all();
+        add_hill(400, 600, 9, c.height);
+        calc_relief();
+        EXPECT_EQ(ttype_bitty->line[300][200], c.code);
+        EXPECT_EQ(relief_bitty->line[300][200], 0);
+        EXPECT_EQ(count_cells(ttype_bitty, TERRAIN_GROUND), 512 * 512 - 1) << c.height;
+    }
+}
+
+TEST_F(ReliefTest, TallHillSaturatesAndKeepsTheRoadButNotTheKerb)
+{
+    add_hill(500, 500, 0, 127);
+    ttype_bitty->line[250][250] = TERRAIN_ROAD;
+    ttype_bitty->line[250][251] = TERRAIN_KERB_A;
+    ttype_bitty->line[10][10] = TERRAIN_ROAD;  // on low ground it stays road too
+    calc_relief();
+    EXPECT_EQ(relief_bitty->line[250][252], 255);
+    EXPECT_EQ(ttype_bitty->line[250][252], TERRAIN_HIGH_GROUND);
+    EXPECT_EQ(ttype_bitty->line[250][250], TERRAIN_ROAD);
+    EXPECT_EQ(ttype_bitty->line[250][251], TERRAIN_HIGH_GROUND);
+    EXPECT_EQ(ttype_bitty->line[10][10], TERRAIN_ROAD);
+    // The maps cap at 127.5 units; the hill list does not.
+    EXPECT_EQ(relief_height(fix(504), fix(500)), fix(127.5));
+    EXPECT_GT(hill_height_at(fix(500), fix(500)), fix(160));
+}
+
+TEST_F(ReliefTest, LookupsOutsideTheLevelReadTheEdgeCells)
+{
+    add_hill(0, 0, 1, 60);
+    add_hill(1024, 1024, 1, -10);
+    calc_relief();
+    EXPECT_EQ(relief_height(fix(-50), fix(-80)), relief_height(fix(0), fix(0)));
+    EXPECT_EQ(relief_height(fix(5000), fix(3000)), fix(relief_bitty->line[511][511]) / 2);
+    const FixVector3 far(fix(-9), fix(4000), fix(0));
+    EXPECT_EQ(terrain_type_at(far), ttype_bitty->line[511][0]);
+    EXPECT_EQ(relief_height_coarse(far), fix(relief_bitty->line[511][0] / 2 + 2));
+}
+
+TEST_F(ReliefTest, HeightIsPlanarOverThreeCells)
+{
+    relief_bitty->line[100][100] = 40;
+    relief_bitty->line[100][101] = 60;
+    relief_bitty->line[101][100] = 20;
+    relief_bitty->line[101][101] = 200;  // not used by the planar rule
+    // Cell (100, 100) is world (200, 200); a quarter into it each way.
+    EXPECT_EQ(relief_height(fix(200.5), fix(200.5)), fix(20 + 0.25 * 10 - 0.25 * 10));
+    EXPECT_EQ(relief_height(fix(201), fix(200)), fix(25));
+}
+
+TEST_F(ReliefTest, PictureOfFlatGroundIsOneBandLiftedTwentyRows)
+{
+    calc_relief();
+    draw_relief();
+    for (int y = 0; y < 512; y++) {
+        for (int x = 0; x < 1024; x += 2) {
+            int c = getpixel(background_bitmap, x, y);
+            EXPECT_EQ(c, getpixel(background_bitmap, x + 1, y));
+            if (y < 512 - 20)
+                ASSERT_TRUE(c >= 33 && c <= 36) << x << "," << y << " colour " << c;
+            else
+                ASSERT_EQ(c, 1) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(ReliefTest, WaterIsFlatAndRoadUsesTheRoadGreys)
+{
+    add_hill(300, 300, 2, -80);
+    for (int i = 300; i < 320; i++) ttype_bitty->line[400][i] = TERRAIN_ROAD;
+    calc_relief();
+    draw_relief();
+    EXPECT_EQ(getpixel(background_bitmap, 300, 150), TERRAIN_DEEP_WATER);
+    // Road at world y 800 on flat ground shows in picture row 400 - 21; the
+    // nearer cell paints over the row below it.
+    for (int x = 600; x < 640; x++) {
+        int c = getpixel(background_bitmap, x, 379);
+        EXPECT_TRUE(c >= 86 && c <= 89) << c;
+    }
+}
+
+TEST_F(ReliefTest, ControlEscapeDuringTheReliefLeavesWithCodeZero)
+{
+    EXPECT_EXIT(
+        {
+            for (const int* k = dos_key_to_al4(KEY_CONTROL); *k >= 0; k++) key[*k] = 1;
+            for (const int* k = dos_key_to_al4(KEY_ESC); *k >= 0; k++) key[*k] = 1;
+            calc_relief();
+            std::exit(3);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
