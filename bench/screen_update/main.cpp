@@ -1,12 +1,15 @@
 // The dirty-rectangle update of a race frame: sprites and their shadows move
 // over a 2048x1024 picture; each frame draws them into work_bitmap, records
-// their rectangles and runs Ras::update_all. A memory bitmap stands in for
-// the screen, so this measures our work, not the X server's.
+// their rectangles and runs Ras::update_all. By default a memory bitmap
+// stands in for the screen, which measures our own work; with "x11" the
+// screen is a real 640x480 window over a 2048x1024 virtual screen (needs a
+// display, an Xvfb will do), which adds what the library does per blit.
 //
-//   bench_screen_update [frames] [sprites]
+//   bench_screen_update [frames] [sprites] [x11]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -32,13 +35,22 @@ int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int count = argc > 2 ? std::atoi(argv[2]) : 30;
-    plat_early_init();
+    const bool x11 = argc > 3 && std::strcmp(argv[3], "x11") == 0;
     std::srand(1);
 
     const int pw = 2048, ph = 1024, sw = 640, sh = 480;
     picture_w = pw;
     picture_h = ph;
-    screen = create_bitmap(pw, ph);
+    if (x11) {
+        plat_allegro_init();
+        if (plat_set_gfx_mode(GFX_AUTODETECT, sw, sh, pw, ph) != 0) {
+            std::printf("no graphics mode: %s\n", allegro_error);
+            return 1;
+        }
+    } else {
+        plat_early_init();
+        screen = create_bitmap(pw, ph);
+    }
     work_bitmap = create_bitmap(pw, ph);
     background_bitmap = create_bitmap(pw, ph);
     for (int y = 0; y < ph; y++)
@@ -93,7 +105,8 @@ int main(int argc, char** argv)
     const double window = seconds_since(b0) / (frames / 10);
 
     const double frame_us = 1e6 * total / frames, update_us = 1e6 * update_time / frames;
-    std::printf("%d frames, %d sprites with shadows (%d rectangles)\n", frames, count, 2 * count);
+    std::printf("%d frames, %d sprites with shadows (%d rectangles), screen: %s\n", frames, count, 2 * count,
+                x11 ? "X11 window" : "memory bitmap");
     std::printf("draw + update_all: %.2f us a frame (%.3f%% of 1/70 s)\n", frame_us, frame_us / (1e6 / 70) * 100);
     std::printf("update_all alone:  %.2f us a frame\n", update_us);
     std::printf("whole-window blit: %.2f us a frame\n", 1e6 * window);
@@ -101,9 +114,11 @@ int main(int argc, char** argv)
     movers.clear();
     destroy_bitmap(car);
     destroy_bitmap(shadow);
-    destroy_bitmap(screen);
     destroy_bitmap(work_bitmap);
     destroy_bitmap(background_bitmap);
-    screen = nullptr;
+    if (!x11) {
+        destroy_bitmap(screen);
+        screen = nullptr;
+    }
     return 0;
 }
