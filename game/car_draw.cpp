@@ -1,0 +1,168 @@
+#include "game/car.h"
+#include "game/palette.h"
+#include "game/race.h"
+#include "game/startup.h"
+#include "levels/fixed_line.h"
+#include "levels/relief.h"
+#include "renderer/car_model.h"
+
+namespace {
+
+// The view's slant: about 29.5 degrees, in angle units.
+const fix view_tilt = fix(-21);
+const fix shadow_drop = fix(6);
+const int blink_frames = 40;
+const int wheel_colour = 1;
+const int spoke_colour = 3;
+const int shadow_colour = 1;
+
+// Grows towards the viewer, who looks from the +y side, 30 degrees up.
+fix nearness(const FixVector3& p) { return (p.z + fix_sqrt3 * p.y) / 2; }
+
+bool shown_this_frame(const CarNode& car)
+{
+    return (frame_counter & 4) == 0 || frame_counter - car.reposition_frame > blink_frames;
+}
+
+// Brings the body corners up to the last sub-step's position, for the
+// shadow and the next ground test.
+void refresh_corners(CarNode& car)
+{
+    for (int k = 0; k < 8; k++) {
+        car.prev_corner_z[k] = car.world_corners[k].z;
+        car.rotated_corners[k] = car.orientation * car.body_corners[k];
+        car.world_corners[k] = car.rotated_corners[k] + car.position;
+    }
+}
+
+BtImage view_image(const FixMatrix& orientation)
+{
+    FixMatrix v = fix_identity_matrix, t;
+    fix_matrix_rotate_x(v, view_tilt);
+    fix_matrix_mul(t, v, orientation);
+    FloatMatrix f;
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++) f.m[i][j] = (float)(t.m[i][j].v / 65536.0);
+    return index_to_image(angles_to_index(angles_from_matrix(f)));
+}
+
+void draw_shadow_polygon(CarNode& car)
+{
+    const FixVector2 c = world_to_screen(car.position);
+    int points[8];
+    for (int k = 0; k < 4; k++) {
+        const FixVector2 s = world_to_screen(car.world_corners[car.faces[3].corners[k]]);
+        points[2 * k] = fixtoi(s.x - c.x + car.sprite_centre.x);
+        points[2 * k + 1] = fixtoi(s.y - c.y + car.sprite_centre.y + shadow_drop);
+    }
+    drawing_mode(DRAW_MODE_MASKED_PATTERN, shadow_pattern, 0, 0);
+    polygon(car.shadow_bitmap, 4, points, shadow_colour);
+    solid_mode();
+}
+
+}  // namespace
+
+FixVector2 project_sprite_point(const FixVector3& p, const FixVector2& centre, const BtImage& image)
+{
+    fix x = p.x;
+    if (image.h_flipped) x = -x;
+    fix y = (p.y - fix_sqrt3 * p.z) / 2;
+    if (image.v_flipped) y = -y;
+    return FixVector2(x + centre.x, y + centre.y);
+}
+
+void draw_car_image(CarNode& car)
+{
+    draw_table_sprite(car.sprite_bitmap, car.image, car.top_colour, car.side_colour, car.colour);
+}
+
+void draw_wheel(CarNode& car, int axle, int wheel, int spoke)
+{
+    const Axle& a = car.axles[axle];
+    const Wheel& w = a.wheels[wheel];
+    const fix cs = fcos(a.steer_angle), ss = fsin(a.steer_angle);
+
+    // A hexagon of radius 5.0 upright in the plane of the steered wheel,
+    // turning with it.
+    FixVector3 vertex[6];
+    int points[12];
+    for (int k = 0; k < 6; k++) {
+        const fix angle = a.turn_angle * 2 + fix(256 * k / 6);
+        const fix c = fcos(angle) * 5, s = fsin(angle) * 5;
+        const FixVector3 q(c * cs, c * ss, s);
+        vertex[k] = car.orientation * q + w.centre_rotated;
+        const FixVector2 p = project_sprite_point(vertex[k], car.sprite_centre, car.image);
+        points[2 * k] = fixtoi(p.x);
+        points[2 * k + 1] = fixtoi(p.y);
+    }
+    polygon(car.sprite_bitmap, 6, points, wheel_colour);
+
+    const FixVector2 anchor = project_sprite_point(w.anchor_rotated, car.sprite_centre, car.image);
+    const FixVector2 centre = project_sprite_point(w.centre_rotated, car.sprite_centre, car.image);
+    draw_fixed_line(car.sprite_bitmap, &anchor, &centre, wheel_colour);
+
+    if (spoke) {
+        const FixVector2 p0 = project_sprite_point(vertex[0], car.sprite_centre, car.image);
+        const FixVector2 p3 = project_sprite_point(vertex[3], car.sprite_centre, car.image);
+        draw_fixed_line(car.sprite_bitmap, &p0, &p3, spoke_colour);
+    }
+}
+
+void CarNode::render_sprite()
+{
+    refresh_corners(*this);
+    clear_to_color(sprite_bitmap, 0);
+    clear_to_color(shadow_bitmap, 0);
+
+    image = view_image(orientation);
+    debug_bar_1(63, 0, 63);
+
+    // Wheels whose outer side faces away are hidden behind the body.
+    for (int i = 0; i < 2; i++) {
+        for (int j = 0; j < 2; j++) {
+            Wheel& w = axles[i].wheels[j];
+            w.drawn_after_body = nearness(w.anchor_rotated) < nearness(w.hub_rotated);
+            if (!w.drawn_after_body) draw_wheel(*this, i, j, 0);
+        }
+    }
+
+    debug_bar_1(0, 0, 0);
+    draw_car_image(*this);
+    debug_bar_1(63, 0, 63);
+
+    for (int i = 0; i < 2; i++)
+        for (int j = 0; j < 2; j++)
+            if (axles[i].wheels[j].drawn_after_body) draw_wheel(*this, i, j, spoke_colour);
+
+    debug_bar_1(63, 63, 63);
+    draw_shadow_polygon(*this);
+}
+
+void CarNode::draw()
+{
+    screen_pos = FixVector2(position.x, (position.y - fix_sqrt3 * position.z) / 2);
+    sprite_pos = screen_pos - sprite_centre;
+    const int x = fixtoi(sprite_pos.x), y = fixtoi(sprite_pos.y);
+    if (!shown_this_frame(*this)) return;
+
+    // What was drawn over the body image was mirrored beforehand.
+    if (image.h_flipped && image.v_flipped)
+        draw_sprite_vh_flip(work_bitmap, sprite_bitmap, x, y);
+    else if (image.h_flipped)
+        draw_sprite_h_flip(work_bitmap, sprite_bitmap, x, y);
+    else if (image.v_flipped)
+        draw_sprite_v_flip(work_bitmap, sprite_bitmap, x, y);
+    else
+        draw_sprite(work_bitmap, sprite_bitmap, x, y);
+    sprite_ras.add(x, y, x + sprite_bitmap->w, y + sprite_bitmap->h);
+}
+
+void CarNode::draw_shadow()
+{
+    shadow_pos = world_to_screen(position) - sprite_centre;
+    const int x = fixtoi(shadow_pos.x), y = fixtoi(shadow_pos.y);
+    if (!shown_this_frame(*this)) return;
+
+    draw_sprite(work_bitmap, shadow_bitmap, x, y);
+    shadow_ras.add(x, y, x + shadow_bitmap->w, y + shadow_bitmap->h);
+}
