@@ -2,6 +2,7 @@
 
 #include "dl2/check.h"
 #include "dl2/io.h"
+#include "game/race.h"
 #include "game/startup.h"
 #include "levels/level.h"
 #include "levels/level_bank.h"
@@ -58,4 +59,6 @@ void build_level()
 
     blit(background_bitmap, work_bitmap, 0, 0, 0, 0, virtual_x_max, virtual_y_max);
     blit(background_bitmap, screen, 0, 0, 0, 0, virtual_x_max, virtual_y_max);
+
+    set_up_race();
 }

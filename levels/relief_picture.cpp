@@ -1,7 +1,7 @@
 // The level picture: the ground seen from above at a slant, painted at half
 // width column by column from the far edge towards the viewer, then
 // stretched to full width.
-#include <cstdlib>
+#include <cstdint>
 
 #include "dl2/check.h"
 #include "game/startup.h"
@@ -33,6 +33,20 @@ inline void column_fill(BITMAP* b, int x, int y1, int y2, int colour)
     for (int y = y1; y <= y2; y++) b->line[y][x] = (unsigned char)colour;
 }
 
+// The texture's own generator: quick, and started afresh for every picture,
+// so that a level is painted alike on every build and every run.
+class TextureRandom {
+public:
+    int next()
+    {
+        state = state * 1103515245u + 12345u;
+        return (int)((state >> 16) & 0x7FFF);
+    }
+
+private:
+    uint32_t state = 1;
+};
+
 }  // namespace
 
 void draw_relief()
@@ -41,6 +55,7 @@ void draw_relief()
     CHECK(ttype_bitty);
     CHECK(is_memory_bitmap(background_bitmap));
 
+    TextureRandom random;
     start_loading_bar(world_w, 19);
     draw_loading_banner(0);
 
@@ -76,16 +91,16 @@ void draw_relief()
             } else {
                 const int v = r / 2;
                 const int band = (int)(v * 0.46875);
-                if (v > 100 && std::rand() % 16 == 0)
+                if (v > 100 && random.next() % 16 == 0)
                     colour = 4;
                 else if (t == TERRAIN_ROAD)
-                    colour = 86 + (std::rand() % 2 + band) % 4;
+                    colour = 86 + (random.next() % 2 + band) % 4;
                 else if (t == TERRAIN_KERB_A)
                     colour = 4;
                 else if (t == TERRAIN_KERB_B)
                     colour = 5;
                 else
-                    colour = 23 + band + std::rand() % 4;
+                    colour = 23 + band + random.next() % 4;
                 shift = fixtoi(fix(v) * fix_cos30);
             }
             column_fill(background_bitmap, c, y / 2 - shift, (y - 2) / 2 - prev, colour);
