@@ -25,6 +25,13 @@ const HillCase hill_cases[] = {
     {"(-1025 0 -1 128)", -1024, 0, 0, 127, 3, "test.set:1: Hill-X field out of range (-1024...3072) -1025\n"},
 };
 
+
+// Cases are named by their text in test listings.
+void PrintTo(const HillCase& c, std::ostream* os)
+{
+    *os << c.entry;
+}
+
 class HillRead : public testing::TestWithParam<HillCase> {};
 
 TEST_P(HillRead, FillsClampsAndReports)

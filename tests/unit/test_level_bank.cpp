@@ -47,6 +47,13 @@ const SectionCase section_cases[] = {
      "test.set:1: Unrecognised LevelNode section: (best_time 99 1)\n"},
 };
 
+
+// Cases are named by their text in test listings.
+void PrintTo(const SectionCase& c, std::ostream* os)
+{
+    *os << c.record;
+}
+
 class LevelSections : public testing::TestWithParam<SectionCase> {
 protected:
     void SetUp() override

@@ -34,6 +34,13 @@ const NodeCase node_cases[] = {
     {"(300 200 64 2.0 7 8)", false, 300, 200, 64, 2.0, 0, "", "( 300 200 64 2.000000)"},
 };
 
+
+// Cases are named by their text in test listings.
+void PrintTo(const NodeCase& c, std::ostream* os)
+{
+    *os << c.entry;
+}
+
 class TrackNodeRead : public testing::TestWithParam<NodeCase> {};
 
 TEST_P(TrackNodeRead, FillsClampsReportsAndWritesBack)
