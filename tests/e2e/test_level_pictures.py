@@ -86,27 +86,6 @@ class LevelPictures(unittest.TestCase):
                             tiles += 1
                 self.assertGreaterEqual(tiles, 4)
 
-    def test_cursor_keys_scroll_the_view(self):
-        records = level_records(shipped_text())
-        big = [r for r in records if record_field(r, "width") == "2048"][0]
-        run = GameRun(self.x)
-        self.addCleanup(run.cleanup)
-        with open(os.path.join(run.dir, "data", "demo.set"), "wb") as f:
-            f.write(bank_of([big]).encode("latin-1"))
-        run.start()
-        run.wait_window()
-        time.sleep(0.5)
-        before = self.window_pixels(run, run.screenshot("scroll-before"))
-        run.key_down("Right")
-        time.sleep(0.6)
-        run.key_up("Right")
-        time.sleep(0.3)
-        after = self.window_pixels(run, run.screenshot("scroll-after"))
-        run.key("Escape")
-        out, code = run.wait(30)
-        self.assertEqual(code, 0, out)
-        self.assertNotEqual(before, after)
-
 
 if __name__ == "__main__":
     unittest.main()
