@@ -1,0 +1,452 @@
+// The car as a body: construction and geometry, settling on the springs,
+// driving and steering, the world's edge, the integration's shifts, the
+// re-orthonormalisation and turning a car to face a direction.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "car_world.h"
+#include "child_process.h"
+#include "dl2/object.h"
+
+namespace {
+
+double length(const FixVector3& v) { return std::sqrt(dotf(v, v)); }
+
+// The largest error of the orientation's columns from an orthonormal set.
+double orthonormal_error(const FixMatrix& m)
+{
+    double e = 0;
+    for (int i = 0; i < 3; i++) {
+        e = std::fmax(e, std::fabs(length(axis(m, i)) - 1.0));
+        for (int j = i + 1; j < 3; j++) e = std::fmax(e, std::fabs(dotf(axis(m, i), axis(m, j))));
+    }
+    return e;
+}
+
+TEST(CarConstruction, ShadesFollowTheCarNumber)
+{
+    CarWorld world;
+    struct {
+        int number, side, top;
+    } cases[] = {{0, 9, 6}, {1, 13, 18}, {2, 12, 17}, {3, 11, 16}, {4, 9, 6}, {5, 3, 4}, {21, 3, 4}};
+    for (const auto& c : cases) {
+        car_counter = c.number;
+        TestCar car;
+        EXPECT_EQ(car.car_number, c.number);
+        EXPECT_EQ(car_counter, c.number + 1);
+        EXPECT_EQ(car.side_colour, c.side) << c.number;
+        EXPECT_EQ(car.top_colour, c.top) << c.number;
+        // Faces 1 and 2 are the sides, 4 the roof; the others are fixed shades.
+        const int colours[6] = {3, c.side, c.side, 1, c.top, 2};
+        for (int i = 0; i < 6; i++) EXPECT_EQ(car.faces[i].colour, colours[i]) << c.number << " face " << i;
+    }
+}
+
+TEST(CarConstruction, ColoursByKind)
+{
+    CarWorld world;
+    CarSoundFiles sounds;
+    AiCarNode odd(true), even(false);
+    HumanCarNode first(true), second(false);
+    EXPECT_EQ(odd.colour, 18);
+    EXPECT_EQ(even.colour, 3);
+    EXPECT_EQ(first.colour, 5);
+    EXPECT_EQ(second.colour, 6);
+    EXPECT_FALSE(odd.is_human);
+    EXPECT_TRUE(first.is_human);
+    EXPECT_TRUE(first.with_sounds);
+    EXPECT_FALSE(odd.with_sounds);
+    EXPECT_NE(first.engine_sample, nullptr);
+    EXPECT_EQ(odd.engine_sample, nullptr);
+    EXPECT_EQ(first.forwards_a + first.forwards_b + first.reverse_key + first.left_key + first.right_key, 0);
+}
+
+TEST(CarConstruction, BodyWheelsAndPictures)
+{
+    CarWorld world;
+    TestCar car;
+    // The wedge in the body frame: tall at the back, low at the front.
+    const int corners[8][3] = {{-18, -10, -4}, {-18, 10, -4}, {-18, 8, 13}, {-18, -8, 13},
+                               {12, -5, -4},   {12, 5, -4},   {12, 5, 3},   {12, -5, 3}};
+    for (int i = 0; i < 8; i++) {
+        EXPECT_EQ(car.body_corners[i].x, fix(corners[i][0])) << i;
+        EXPECT_EQ(car.body_corners[i].y, fix(corners[i][1])) << i;
+        EXPECT_EQ(car.body_corners[i].z, fix(corners[i][2])) << i;
+        EXPECT_EQ(car.roof_corner[i], corners[i][2] > 0) << i;
+    }
+    const int bottom[4] = {1, 5, 4, 0};
+    for (int k = 0; k < 4; k++) EXPECT_EQ(car.faces[3].corners[k], bottom[k]);
+
+    for (int a = 0; a < 2; a++) {
+        for (int w = 0; w < 2; w++) {
+            const Wheel& wh = car.axles[a].wheels[w];
+            const fix x = fix(a == 0 ? 6 : -12);
+            const fix side = fix(w == 0 ? 1 : -1);
+            EXPECT_EQ(wh.anchor.x, x);
+            EXPECT_EQ(wh.anchor.y, side * fix(10));
+            EXPECT_EQ(wh.hub.y, side * fix(15));
+            EXPECT_EQ(wh.centre.z, fix(-4));
+            EXPECT_EQ(wh.contact.z, fix(-9));
+            EXPECT_EQ(wh.contact.x, x);
+            EXPECT_EQ(wh.spring_length, fix(1));
+        }
+    }
+
+    EXPECT_EQ(car.sprite_bitmap->w, 46);
+    EXPECT_EQ(car.sprite_bitmap->h, 46);
+    EXPECT_EQ(car.shadow_bitmap->w, 46);
+    EXPECT_EQ(car.shadow_bitmap->h, 46);
+    EXPECT_EQ(car.sprite_centre.x, fix(23));
+    EXPECT_EQ(car.sprite_centre.y, fix(23));
+    // Off the screen until first drawn.
+    EXPECT_EQ(car.sprite_pos.x, fix(SCREEN_W));
+    EXPECT_EQ(car.shadow_pos.y, fix(SCREEN_H));
+
+    // The spring's rest length lowers the wheel one more unit.
+    place_car(car, 300, 400);
+    car.place_wheels();
+    const Wheel& fr = car.axles[0].wheels[0];
+    EXPECT_EQ(fr.contact_world.x, car.position.x + fix(6));
+    EXPECT_EQ(fr.contact_world.y, car.position.y + fix(15));
+    EXPECT_EQ(fr.contact_world.z, car.position.z - fix(10));
+    EXPECT_EQ(fr.hub_world.z, car.position.z - fix(4));
+}
+
+TEST(CarConstruction, DestroyingLeavesBothListsValid)
+{
+    CarWorld world;
+    CarList cars;
+    ObjectList objects;
+    TestCar* a = new TestCar;
+    TestCar* b = new TestCar;
+    TestCar* c = new TestCar;
+    for (TestCar* car : {a, b, c}) {
+        car->insert_at_end(&cars);
+        car->insert_at_end(&objects);
+    }
+    delete b;
+    cars.check();
+    objects.check();
+    EXPECT_EQ(cars.size(), 2);
+    EXPECT_EQ(objects.size(), 2);
+    EXPECT_EQ(a->next(), c);
+    EXPECT_EQ(a->ObjectNode::next(), c);
+    // In no list at all.
+    delete new TestCar;
+}
+
+TEST(CarPhysics, DroppedOnFlatGroundSettlesOnItsSpringsAndStays)
+{
+    CarWorld world;
+    TestCar car;
+    place_car(car, 320, 480);
+    EXPECT_EQ(car.position.z, fix(73));  // 50.0 above the ground at 23.0
+
+    CarWorld::run(car, 300);
+    const FixVector3 settled = car.position;
+    EXPECT_TRUE(car.touching_ground);
+    for (const Axle& a : car.axles) {
+        for (const Wheel& w : a.wheels) {
+            EXPECT_TRUE(w.on_ground);
+            // Compressed by the weight, well inside the travel.
+            EXPECT_LT(w.spring_length, fix(1));
+            EXPECT_GT(w.spring_length, fix(-8));
+        }
+    }
+    EXPECT_GT(settled.z, fix(23));
+    EXPECT_LT(settled.z, fix(35));
+    EXPECT_GT(car.orientation.m[2][2], fix(0.99));
+
+    // It stays: no bounce, no sinking, no tipping; the wheels' creep before
+    // the start only rolls it slowly forward.
+    CarWorld::run(car, 300);
+    EXPECT_NEAR(f(car.position.z), f(settled.z), 0.01);
+    EXPECT_NEAR(f(car.velocity.z), 0.0, 0.001);
+    EXPECT_NEAR(f(car.position.y), f(settled.y), 0.05);
+    EXPECT_GT(car.position.x, settled.x);
+    EXPECT_LT(car.speed, fix(0.2));
+    EXPECT_GT(car.orientation.m[2][2], fix(0.99));
+    EXPECT_LT(orthonormal_error(car.orientation), 0.001);
+}
+
+TEST(CarPhysics, ThrottleAcceleratesAlongTheHeading)
+{
+    struct {
+        double heading;  // angle units from +x towards +y
+        double dx, dy;
+    } cases[] = {{0, 1, 0}, {64, 0, 1}, {128, -1, 0}, {192, 0, -1}, {32, M_SQRT1_2, M_SQRT1_2}};
+    for (const auto& c : cases) {
+        CarWorld world(2048, 1024);
+        TestCar car;
+        place_car(car, 1024, 1024, c.heading);
+        CarWorld::run(car, 100);
+        const FixVector3 start = car.position;
+        car.racing = true;
+        car.forward = true;
+        CarWorld::run(car, 60);
+        const fix speed_early = car.speed;
+        CarWorld::run(car, 60);
+        EXPECT_GT(car.speed, speed_early) << c.heading;
+
+        const double mx = f(car.position.x - start.x), my = f(car.position.y - start.y);
+        const double along = mx * c.dx + my * c.dy;
+        const double across = -mx * c.dy + my * c.dx;
+        EXPECT_GT(along, 150.0) << c.heading;
+        EXPECT_LT(std::fabs(across), 0.1 * along) << c.heading;
+    }
+}
+
+TEST(CarPhysics, FullThrottleOutrunsThreeQuarters)
+{
+    double reached[2];
+    for (int full = 0; full < 2; full++) {
+        CarWorld world(2048, 1024);
+        TestCar car;
+        place_car(car, 400, 1024);
+        CarWorld::run(car, 100);
+        car.racing = true;
+        car.forward = !full;
+        car.full_throttle = full;
+        CarWorld::run(car, 100);
+        reached[full] = f(car.position.x);
+    }
+    EXPECT_GT(reached[1], reached[0] + 20);
+}
+
+TEST(CarPhysics, SteeringTurnsTheWayHeld)
+{
+    // Left is anticlockwise on the picture (towards -y from +x), right
+    // clockwise.
+    for (int right = 0; right < 2; right++) {
+        CarWorld world(2048, 1024);
+        TestCar car;
+        place_car(car, 1024, 1024);
+        CarWorld::run(car, 100);
+        car.racing = true;
+        car.forward = true;
+        car.left = !right;
+        car.right = right;
+        CarWorld::run(car, 80);
+        const double hx = f(car.orientation.m[0][0]), hy = f(car.orientation.m[1][0]);
+        const double turned = std::atan2(hy, hx);
+        if (right) {
+            EXPECT_GT(turned, 0.5);
+            EXPECT_GT(car.position.y, fix(1030));
+        } else {
+            EXPECT_LT(turned, -0.5);
+            EXPECT_LT(car.position.y, fix(1018));
+        }
+        EXPECT_GT(car.orientation.m[2][2], fix(0.95));
+    }
+}
+
+// One sub-step of a car high in the air, where only gravity, the world's
+// edge and the springs act.
+void one_sub_step(CarNode& car)
+{
+    car.place_wheels();
+    car.physics_step();
+}
+
+TEST(CarPhysics, TheWorldsEdgePushesBackOnlyWhileMovingOut)
+{
+    CarWorld world;
+    struct {
+        double x, y, vx, vy;
+        double fx, fy;
+    } cases[] = {
+        {700, 500, 1, 0, -16, 0},  {700, 500, -1, 0, 0, 0},  // beyond the right edge (640)
+        {-5, 500, -1, 0, 16, 0},   {-5, 500, 1, 0, 0, 0},    // beyond the left
+        {300, 1000, 0, 1, 0, -16}, {300, 1000, 0, -1, 0, 0}, // beyond the bottom (960)
+        {300, -3, 0, -1, 0, 16},   {300, -3, 0, 1, 0, 0},    // beyond the top
+        {-5, -3, -1, -1, 16, 16},  {300, 500, 1, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        TestCar car;
+        car.position = FixVector3(fix(c.x), fix(c.y), fix(500));
+        car.velocity = FixVector3(fix(c.vx), fix(c.vy), fix(0));
+        one_sub_step(car);
+        EXPECT_EQ(car.force.x, fix(c.fx)) << c.x << "," << c.y;
+        EXPECT_EQ(car.force.y, fix(c.fy)) << c.x << "," << c.y;
+        // Nothing bounds the height: gravity alone acts upwards or down.
+        EXPECT_EQ(car.force.z.v, -15728);
+        EXPECT_EQ(car.out_of_bounds, c.fx != 0 || c.fy != 0);
+        EXPECT_EQ(car.torque.x.v | car.torque.y.v | car.torque.z.v, 0);
+    }
+}
+
+TEST(CarPhysics, IntegrationShiftsByTheTimeShift)
+{
+    CarWorld world;
+    TestCar car;
+    car.position = FixVector3(fix(300), fix(400), fix(500));
+    car.velocity = FixVector3(fix(0), fix(0), fix(0));
+    car.angular_velocity = FixVector3(fix::raw(5), fix(0), fix(0));
+    one_sub_step(car);
+    // Gravity / 64 = -245.75 (down to -246), less its damping of one unit;
+    // the position moves by a quarter of that, rounded down.
+    EXPECT_EQ(car.velocity.z.v, -245);
+    EXPECT_EQ(car.position.z.v, fix(500).v - 62);
+    // A component below the damping shift loses one unit a sub-step.
+    int expected = 4;
+    for (int i = 0; i < 6; i++) {
+        EXPECT_EQ(car.angular_velocity.x.v, expected);
+        if (expected > 0) expected--;
+        one_sub_step(car);
+    }
+
+    // Two sub-steps a frame at time_shift 0, each moving by the whole velocity.
+    time_shift = 0;
+    TestCar slow;
+    slow.position = FixVector3(fix(300), fix(400), fix(500));
+    slow.velocity = FixVector3(fix(1), fix(0), fix(0));
+    one_sub_step(slow);
+    EXPECT_EQ(slow.velocity.x.v, 65536 - 64);  // damping shift 10
+    EXPECT_EQ(slow.position.x, fix(300) + slow.velocity.x);
+}
+
+TEST(CarPhysics, SpringsStopAtTheirTravel)
+{
+    CarWorld world;
+    for (int sign = -1; sign <= 1; sign += 2) {
+        TestCar car;
+        car.position = FixVector3(fix(300), fix(400), fix(500));
+        for (Axle& a : car.axles)
+            for (Wheel& w : a.wheels) {
+                w.spring_length = fix(11.99 * sign);
+                w.spring_rate = fix(4 * sign);
+            }
+        one_sub_step(car);
+        for (Axle& a : car.axles)
+            for (Wheel& w : a.wheels) {
+                EXPECT_EQ(w.spring_length, fix(12 * sign));
+                EXPECT_EQ(w.spring_rate, fix(0));
+            }
+    }
+}
+
+TEST(CarPhysics, ReorthonormalisedOnlyInEveryEighthFrame)
+{
+    CarWorld world;
+    for (int frame : {9, 15, 16, 24}) {
+        TestCar car;
+        car.position = FixVector3(fix(300), fix(400), fix(500));
+        car.velocity = FixVector3(fix(0), fix(0), fix(0));
+        car.orientation.m[0][0] = fix(1.05);
+        frame_counter = frame;
+        one_sub_step(car);
+        if (frame % 8 == 0)
+            EXPECT_LT(orthonormal_error(car.orientation), 0.0005) << frame;
+        else
+            EXPECT_NEAR(length(axis(car.orientation, 0)), 1.05, 0.001) << frame;
+    }
+}
+
+TEST(CarPhysics, OrientationStaysOrthonormalOverALongRun)
+{
+    CarWorld world(2048, 1024);
+    // Rolling hills, relief values 30 to 90.
+    for (int j = 0; j < relief_bitty->h; j++)
+        for (int i = 0; i < relief_bitty->w; i++)
+            putpixel(relief_bitty, i, j, 60 + (int)(30 * std::sin(i / 9.0) * std::cos(j / 13.0)));
+    TestCar car;
+    place_car(car, 1024, 1024);
+    car.racing = true;
+    frame_counter = 0;
+    double drift = 0;
+    for (int lap = 0; lap < 30; lap++) {
+        // Circles in both directions with bursts of full throttle and braking.
+        car.left = lap % 3 == 0;
+        car.right = lap % 3 == 1;
+        car.forward = lap % 2 == 0;
+        car.full_throttle = lap % 5 == 1;
+        car.reverse = lap % 7 == 6;
+        // Ends on a frame that re-orthonormalised.
+        CarWorld::run(car, 96);
+        ASSERT_EQ(frame_counter % 8, 0);
+        EXPECT_LT(orthonormal_error(car.orientation), 0.001) << frame_counter;
+        // Seven frames of small rotations drift only a little.
+        CarWorld::run(car, 7);
+        drift = std::fmax(drift, orthonormal_error(car.orientation));
+        CarWorld::run(car, 1);
+    }
+    EXPECT_LT(drift, 0.02);
+}
+
+TEST(OrientWithDirection, TurnsClockwiseStepsUntilFacingTheTarget)
+{
+    CarWorld world;
+    TestCar car;
+    struct {
+        double x, y;
+    } targets[] = {{1, 0}, {0.95, 0.3}, {0, 1}, {-1, 0}, {0, -1}, {3, -3}, {-0.2, 0.05}};
+    for (const auto& t : targets) {
+        car.orientation = fix_identity_matrix;
+        car.orient_with_direction(FixVector2(fix(t.x), fix(t.y)));
+        const double hx = f(car.orientation.m[0][0]), hy = f(car.orientation.m[1][0]);
+        const double l = std::hypot(t.x, t.y);
+        EXPECT_GT((hx * t.x + hy * t.y) / l, 0.9) << t.x << "," << t.y;
+        // Turned about the vertical only.
+        EXPECT_EQ(car.orientation.m[2][2], fix(1));
+    }
+    // Within about 25 degrees already: not turned at all.
+    car.orientation = fix_identity_matrix;
+    car.orient_with_direction(FixVector2(fix(0.95), fix(-0.3)));
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++) EXPECT_EQ(car.orientation.m[i][j], fix_identity_matrix.m[i][j]);
+}
+
+TEST(OrientWithDirection, FailsWhenItCannotTurnOrHasNoDirection)
+{
+    CarWorld world;
+    ChildResult upright = run_in_child([] {
+        TestCar car;
+        // Nose straight up: turning about the vertical never helps.
+        car.orientation = fix_identity_matrix;
+        fix_matrix_rotate_y(car.orientation, fix(-64));
+        car.orient_with_direction(FixVector2(fix(1), fix(0)));
+    });
+    EXPECT_TRUE(upright.exited);
+    EXPECT_EQ(upright.exit_code, 1);
+    EXPECT_NE(upright.out.find("CarNode::orient_with_direction() failed\n"), std::string::npos) << upright.out;
+
+    ChildResult tiny = run_in_child([] {
+        TestCar car;
+        car.orient_with_direction(FixVector2(fix(0.05), fix(-0.05)));
+    });
+    EXPECT_EQ(tiny.exit_code, 1);
+    EXPECT_NE(tiny.out.find("mag_by_sums(target_direction) > 0.1"), std::string::npos) << tiny.out;
+}
+
+TEST(CarPhysics, ImpactsAreHeardOnlyWithSoundAndInsideTheWorld)
+{
+    struct {
+        bool sound;
+        bool outside;
+        bool heard;
+    } cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+    for (const auto& c : cases) {
+        CarWorld world;
+        sound_on = c.sound;
+        TestCar car;
+        place_car(car, c.outside ? 700 : 320, 480);
+        // Moving on out of the world while it lands.
+        if (c.outside) car.velocity.x = fix(5);
+        int loudest = 0;
+        for (int i = 0; i < 60; i++) {
+            CarWorld::run(car, 1);
+            if (c.outside) car.velocity.x = fix(5);
+            loudest = std::max(loudest, car.impact_volume);
+        }
+        if (c.heard) {
+            EXPECT_GT(loudest, 0);
+            EXPECT_LE(loudest, 128);
+        } else {
+            EXPECT_EQ(loudest, 0);
+        }
+    }
+}
+
+}  // namespace
