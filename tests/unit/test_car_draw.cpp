@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include "car_world.h"
 #include "game/dirty_rect.h"
 
@@ -229,8 +231,17 @@ TEST(CarDraw, RenderingBringsTheBodyCornersUpToDate)
     EXPECT_EQ(car.world_corners[2].z, old_z + fix(3));
 }
 
-// A picture of cars of all four colours at several headings on a level, in
-// the working directory as car_draw.png (and .bmp), to be looked at.
+// Beside the test program, whatever the working directory.
+std::string beside_program(const char* name)
+{
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    std::string dir = n > 0 ? std::string(buf, (size_t)n) : std::string("./x");
+    return dir.substr(0, dir.rfind('/') + 1) + name;
+}
+
+// A picture of cars of all four colours at several headings on a level,
+// car_draw.png (and .bmp) beside the test program, to be looked at.
 TEST(CarDraw, ScreenshotOfCarsOnTheLevel)
 {
     CarWorld world(640, 480, TERRAIN_GROUND);
@@ -266,10 +277,11 @@ TEST(CarDraw, ScreenshotOfCarsOnTheLevel)
         pal[224 + i] = RGB{(unsigned char)v, (unsigned char)v, (unsigned char)v, 0};
     }
     BITMAP* shot = create_sub_bitmap(work_bitmap, 0, 0, 640, 480);
-    ASSERT_EQ(save_bitmap("car_draw.bmp", shot, pal), 0);
+    const std::string bmp = beside_program("car_draw.bmp"), png = beside_program("car_draw.png");
+    ASSERT_EQ(save_bitmap(bmp.c_str(), shot, pal), 0);
     destroy_bitmap(shot);
     if (std::system("command -v convert >/dev/null 2>&1") == 0) {
-        EXPECT_EQ(std::system("convert car_draw.bmp car_draw.png"), 0);
+        EXPECT_EQ(std::system(("convert '" + bmp + "' '" + png + "'").c_str()), 0);
     }
 
     // Every car left its colours in the picture.
