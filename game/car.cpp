@@ -147,7 +147,7 @@ CarNode::CarNode(bool human)
     speed = fix(0);
     // Off the picture until first drawn.
     if (screen) {
-        sprite_pos = FixVector2(fix(SCREEN_W), fix(SCREEN_H));
+        sprite_pos = FixVector2(fix(screen->w), fix(screen->h));
         shadow_pos = sprite_pos;
     }
     sprite_centre = FixVector2(fix(r), fix(r));

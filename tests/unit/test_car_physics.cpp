@@ -65,7 +65,7 @@ TEST(CarConstruction, ColoursByKind)
 
 TEST(CarConstruction, BodyWheelsAndPictures)
 {
-    CarWorld world;
+    CarWorld world(1024, 512);
     TestCar car;
     // The wedge in the body frame: tall at the back, low at the front.
     const int corners[8][3] = {{-18, -10, -4}, {-18, 10, -4}, {-18, 8, 13}, {-18, -8, 13},
@@ -100,9 +100,12 @@ TEST(CarConstruction, BodyWheelsAndPictures)
     EXPECT_EQ(car.shadow_bitmap->h, 46);
     EXPECT_EQ(car.sprite_centre.x, fix(23));
     EXPECT_EQ(car.sprite_centre.y, fix(23));
-    // Off the screen until first drawn.
-    EXPECT_EQ(car.sprite_pos.x, fix(SCREEN_W));
-    EXPECT_EQ(car.shadow_pos.y, fix(SCREEN_H));
+    // Off the screen until first drawn: the corner of the whole virtual
+    // screen, not of the visible window.
+    EXPECT_EQ(car.sprite_pos.x, fix(1024));
+    EXPECT_EQ(car.sprite_pos.y, fix(512));
+    EXPECT_EQ(car.shadow_pos.x, fix(1024));
+    EXPECT_EQ(car.shadow_pos.y, fix(512));
 
     // The spring's rest length lowers the wheel one more unit.
     place_car(car, 300, 400);
