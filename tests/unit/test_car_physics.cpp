@@ -310,6 +310,28 @@ TEST(CarPhysics, IntegrationShiftsByTheTimeShift)
     EXPECT_EQ(slow.position.x, fix(300) + slow.velocity.x);
 }
 
+TEST(CarPhysics, AtRestLengthTheWheelsLoadOnlyTheSprings)
+{
+    CarWorld world;
+    TestCar car;
+    // Level, every contact point 1.0 below the ground at 23.0.
+    car.position = FixVector3(fix(300), fix(400), fix(32));
+    car.velocity = FixVector3(fix(0), fix(0), fix(0));
+    car.place_wheels();
+    one_sub_step(car);
+    for (const Axle& a : car.axles) {
+        for (const Wheel& w : a.wheels) {
+            EXPECT_TRUE(w.on_ground);
+            // Depth 1.0 / 50 along the suspension, nothing back yet.
+            EXPECT_EQ(w.spring_force.v, -(65536 / 50));
+            EXPECT_EQ(w.spring_length.v, 65536 + ((-(65536 / 50) >> 1) >> 2));
+        }
+    }
+    // The body feels only gravity in that sub-step.
+    EXPECT_EQ(car.force.z.v, -15728);
+    EXPECT_TRUE(car.touching_ground);
+}
+
 TEST(CarPhysics, SpringsStopAtTheirTravel)
 {
     CarWorld world;
