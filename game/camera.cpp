@@ -115,7 +115,10 @@ void CarNode::check_position()
     if (picture_y(this) > check_margin) last_y_ok_frame = frame_counter;
     if (position.x > check_margin && position.x < fix(picture_w) - check_margin) last_x_ok_frame = frame_counter;
     if (orientation.m[2][2] > upright_z) last_upright_frame = frame_counter;
-    if (frame_counter - last_upright_frame > check_stale_frames) upside_down = true;
+    // Cleared again once the car is back on its wheels, however it got there:
+    // a computer car that is upside down gives no input, and one that had
+    // rolled back by itself would otherwise stand there for ever.
+    upside_down = frame_counter - last_upright_frame > check_stale_frames;
 
     bool stale = frame_counter - last_x_ok_frame > check_stale_frames ||
                  frame_counter - last_y_ok_frame > check_stale_frames ||

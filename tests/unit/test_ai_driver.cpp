@@ -1,0 +1,173 @@
+// The computer driver on the first shipped level: nodes 0, 4 and 7 are
+// checkpoints; node 1 is an ordinary node on the bend after the start.
+#include <cmath>
+
+#include "game/ai_driver.h"
+#include "test_race_fixture.h"
+
+namespace {
+
+class AiDriver : public RaceTest {
+protected:
+    void SetUp() override
+    {
+        RaceTest::SetUp();
+        use_level(0);
+        released_race(2);
+        ai = static_cast<AiCarNode*>(first_computer_car(racing_cars));
+        ASSERT_NE(ai, nullptr);
+    }
+
+    static TrackNode* node(int i)
+    {
+        TrackNode* n = tracks->begin();
+        while (i-- > 0) n = n->next();
+        return n;
+    }
+
+    // The car standing still and level, its nose along (hx, hy).
+    void stand(double x, double y, double hx, double hy)
+    {
+        double l = std::hypot(hx, hy);
+        FixVector3 fwd(fix(hx / l), fix(hy / l), fix(0));
+        FixVector3 right(-fwd.y, fwd.x, fix(0));
+        ai->orientation = FixMatrix(fwd, right, FixVector3(fix(0), fix(0), fix(1)));
+        ai->position = FixVector3(fix(x), fix(y), relief_height(fix(x), fix(y)) + fix(10));
+        ai->velocity = FixVector3(fix(0), fix(0), fix(0));
+        ai->upside_down = false;
+    }
+
+    bool no_input() const { return !ai->left && !ai->right && !ai->forward && !ai->reverse && !ai->full_throttle; }
+
+    AiCarNode* ai = nullptr;
+};
+
+TEST_F(AiDriver, SteersFromJustAfterThePreviousCheckpoint)
+{
+    struct Case {
+        int checkpoint, steering;
+    } cases[] = {{4, 1}, {7, 5}, {0, 8}};
+    for (const Case& c : cases) {
+        ai->set_target(node(c.checkpoint));
+        EXPECT_EQ(ai->current_checkpoint, node(c.checkpoint));
+        EXPECT_EQ(ai->steering_node, node(c.steering)) << c.checkpoint;
+    }
+    ai->set_target(nullptr);
+    EXPECT_EQ(ai->steering_node, nullptr);
+    EXPECT_EQ(ai->current_checkpoint, nullptr);
+    stand(600, 600, 1, 0);
+    ai->set_controls();
+    EXPECT_TRUE(no_input());
+}
+
+TEST_F(AiDriver, ACheckpointRightAfterAnotherIsSteeredForAtOnce)
+{
+    OwnTrack t(6, {0, 2, 3});
+    ai->set_target(t.at(3));
+    EXPECT_EQ(ai->steering_node, t.at(3));
+    ai->set_target(t.at(2));
+    EXPECT_EQ(ai->steering_node, t.at(1));
+}
+
+TEST_F(AiDriver, NoInputUpsideDownOrWithTheNoseStraightUp)
+{
+    ai->set_target(node(4));
+    stand(600, 600, 1, 0);
+    ai->upside_down = true;
+    ai->set_controls();
+    EXPECT_TRUE(no_input());
+    stand(600, 600, 1, 0);
+    // Nose up: the forward axis on the ground is below 0.1 long.
+    ai->orientation = FixMatrix(FixVector3(fix(0.09), fix(0), fix(0.99)), FixVector3(fix(0), fix(1), fix(0)),
+                                FixVector3(fix(-0.99), fix(0), fix(0.09)));
+    ai->set_controls();
+    EXPECT_TRUE(no_input());
+    ai->orientation.m[0][0] = fix(0.11);
+    ai->set_controls();
+    EXPECT_FALSE(no_input());
+}
+
+TEST_F(AiDriver, SteeringAndThrottleByWhereTheNodeLies)
+{
+    // The car 150.0 behind node 1 along the track there, so the node lies
+    // straight along the track's direction ut from it; n is the normal.
+    TrackNode* target = node(1);
+    FixVector2 t = track_node_tangent(target);
+    double tl = std::hypot(fixtof(t.x), fixtof(t.y));
+    double ux = fixtof(t.x) / tl, uy = fixtof(t.y) / tl;
+    double nx = -uy, ny = ux;
+    double x = fixtof(target->x) - 150 * ux, y = fixtof(target->y) - 150 * uy;
+    struct Case {
+        const char* what;
+        double hx, hy;
+        int frame;
+        bool left, right, forward;
+    } cases[] = {
+        {"pointing at it", ux, uy, 1001, false, false, true},
+        {"facing away: always right", -ux, -uy, 1002, false, true, true},
+        {"facing away, odd frame", -ux, -uy, 1001, false, true, false},
+        {"node on the left", nx, ny, 1004, true, false, true},
+        {"node on the left, not a fourth frame", nx, ny, 1002, true, false, false},
+        {"node on the right", -nx, -ny, 1000, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ai->set_target(node(4));
+        ASSERT_EQ(ai->steering_node, target);
+        stand(x, y, c.hx, c.hy);
+        frame_counter = c.frame;
+        ai->set_controls();
+        EXPECT_EQ(ai->left, c.left);
+        EXPECT_EQ(ai->right, c.right);
+        EXPECT_EQ(ai->forward, c.forward);
+        EXPECT_FALSE(ai->reverse);
+        EXPECT_FALSE(ai->full_throttle);
+    }
+}
+
+TEST_F(AiDriver, StepsOnOneNodeAtATimeButNeverPastTheCheckpoint)
+{
+    ai->set_target(node(4));
+    ASSERT_EQ(ai->steering_node, node(1));
+    // Between nodes 1 and 2, within 200.0 of both.
+    stand((fixtof(node(1)->x) + fixtof(node(2)->x)) / 2, (fixtof(node(1)->y) + fixtof(node(2)->y)) / 2 - 20, 1, 0);
+    ai->set_controls();
+    EXPECT_EQ(ai->steering_node, node(2));
+    // Node 2 is also within 200.0 now: one node more on the next frame,
+    // and then node 3 is further away than that.
+    ai->set_controls();
+    EXPECT_EQ(ai->steering_node, node(3));
+    ai->set_controls();
+    EXPECT_EQ(ai->steering_node, node(3));
+    stand(fixtof(node(3)->x), fixtof(node(3)->y), 1, 0);
+    ai->set_controls();
+    EXPECT_EQ(ai->steering_node, node(4));
+    // On the checkpoint itself: the gate decides, not the node rule.
+    stand(fixtof(node(4)->x), fixtof(node(4)->y), 1, 0);
+    ai->set_controls();
+    ai->set_controls();
+    EXPECT_EQ(ai->steering_node, node(4));
+}
+
+TEST_F(AiDriver, NeverFullThrottleNorReverseInARace)
+{
+    released_race(10);
+    for (int f = 0; f < 700; f++) {
+        race_frame();
+        for (CarNode* c : cars_of(racing_cars)) {
+            if (c->is_human) continue;
+            ASSERT_TRUE(!c->full_throttle && !c->reverse) << "car " << c->car_number << " frame " << f;
+        }
+    }
+}
+
+TEST_F(AiDriver, VectorLengthInFloatingPoint)
+{
+    EXPECT_EQ(vector_length(FixVector2(fix(3), fix(4))), fix(5));
+    // The squares would overflow 16.16; the length does not.
+    EXPECT_EQ(vector_length(FixVector2(fix(3000), fix(4000))), fix(5000));
+    EXPECT_EQ(vector_length(FixVector2(fix(0), fix(0))), fix(0));
+    EXPECT_EQ(vector_length(FixVector2(fix(30000), fix(30000))).v, 0x7FFFFFFF);
+}
+
+}  // namespace
