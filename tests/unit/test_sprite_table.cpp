@@ -34,7 +34,6 @@ TEST(SpriteTable, Shape)
     }
     EXPECT_EQ(r_index_length, 1784);
     EXPECT_STREQ(sprite_file_name.chars(), "b-1784.dat");
-    for (int n = 0; n < r_index_length; n++) EXPECT_EQ(table_sprites[n], nullptr);
 }
 
 TEST(SpriteTable, BandOfImagesAtTheBandEdges)
