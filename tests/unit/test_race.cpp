@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include <unistd.h>
@@ -129,6 +130,36 @@ TEST_F(RaceLoop, CarsAreReleasedOnTheFiftiethFrameOfGo)
     }
     // Parked cars get the flag as well.
     for (CarNode* c : cars_of(parked_cars)) EXPECT_TRUE(c->racing);
+}
+
+TEST_F(RaceLoop, TheGameStartsWithTheTitlesAndAOnePlayerRace)
+{
+    // In a child: the game makes its own cars and hogs.
+    ChildResult r = run_in_child([] {
+        use_sound = false;
+        perm_number_of_cars = 3;
+        time_shift = 5;
+        const int cars_before = racing_cars.size() + parked_cars.size(), hogs_before = hogs.size();
+        start_game();
+        std::vector<std::string> queued;
+        for (Internal_Message* m = message_queue; m; m = m->next) queued.insert(queued.begin(), m->text.chars());
+        std::printf("messages:");
+        for (const std::string& t : queued) std::printf(" [%s]", t.c_str());
+        std::printf("\nracing %d, new cars %d, new hogs %d, drawn %d\n", racing_cars.size(),
+                    racing_cars.size() + parked_cars.size() - cars_before, hogs.size() - hogs_before,
+                    active_objects.size() - hogs.size());
+        std::printf("last is player 1 %d, two players %d, time_shift %d, frame %d\n",
+                    racing_cars.lptr_end == player1_car, two_player_mode, time_shift, frame_counter);
+        // The cars start on the second title's 51st frame.
+        for (int i = 0; i < 201 + 1 + 50; i++) race_frame();
+        std::printf("racing %d\n", player1_car->racing);
+    });
+    ASSERT_TRUE(r.exited) << r.out;
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_NE(r.out.find("messages: [K e s t r i x   I I] [by Tobin Marsh]\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("racing 3, new cars 22, new hogs 5, drawn 3\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("last is player 1 1, two players 0, time_shift 2, frame 0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("racing 1\n"), std::string::npos) << r.out;
 }
 
 TEST_F(RaceLoop, OneCarRacesPlayerOneAlone)
