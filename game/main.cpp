@@ -5,6 +5,7 @@
 #include "levels/level_bank.h"
 #include "levels/relief.h"
 #include "platform/plat.h"
+#include "renderer/bt.h"
 
 int main(int argc, char** argv)
 {
@@ -12,9 +13,12 @@ int main(int argc, char** argv)
     main_argv = argv;
     message_out.write("\n\nWelcome to the game\n");
     parse_options();
+    load_table_sprites();
+    // The options file comes with the menus.
     load_level_bank();
     blitz_init();
     init_relief();
+    // The editors' cursor clean-up and the global menus come with the menus.
     build_level();
     play_game();
 }
