@@ -25,7 +25,7 @@ Console::~Console()
 {
     // This runs after the exit hooks; once the library has shut down it can
     // no longer free bitmaps, and the process is ending anyway.
-    if (system_driver) destroy_bitmap(bitmap);
+    if (plat_library_running()) destroy_bitmap(bitmap);
 }
 
 Console& Console::write(char c)

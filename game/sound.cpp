@@ -1,6 +1,7 @@
 #include "game/sound.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -101,10 +102,10 @@ SAMPLE* load_iff_sample(const char* name, const char* const* dirs)
         message_out.write("IFF sound sample '").write(name).write("' is missing data\n");
         return nullptr;
     }
-    unsigned long n = ((unsigned long)len[0] << 24) | ((unsigned long)len[1] << 16) | ((unsigned long)len[2] << 8) | len[3];
+    const uint32_t n = ((uint32_t)len[0] << 24) | ((uint32_t)len[1] << 16) | ((uint32_t)len[2] << 8) | len[3];
 
     // The library counts sample points in an int.
-    SAMPLE* s = n <= (unsigned long)INT_MAX ? create_sample(8, 0, 10000, (int)n) : nullptr;
+    SAMPLE* s = n <= (uint32_t)INT_MAX ? create_sample(8, 0, 10000, (int)n) : nullptr;
     if (!s) {
         message_out.write("No memory for sound sample '").write(name).write("'\n");
         return nullptr;
@@ -116,7 +117,7 @@ SAMPLE* load_iff_sample(const char* name, const char* const* dirs)
         return nullptr;
     }
     // 8SVX is signed; the library's 8-bit samples are unsigned.
-    for (unsigned long i = 0; i < n; i++) data[i] = (unsigned char)(data[i] + 128);
+    for (uint32_t i = 0; i < n; i++) data[i] = (unsigned char)(data[i] + 128);
     return s;
 }
 

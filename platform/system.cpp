@@ -74,6 +74,11 @@ void plat_wait_retrace()
     while (tick_count == t) rest(1);
 }
 
+bool plat_library_running()
+{
+    return system_driver != nullptr;
+}
+
 void plat_idle()
 {
     rest(1);

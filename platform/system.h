@@ -20,6 +20,10 @@ void plat_install_timer();
 void plat_wait_retrace();
 bool plat_retrace_wait_enabled();
 
+// False once the library has shut down: Allegro 4.4 then crashes on freeing
+// a bitmap, which static destructors would otherwise do.
+bool plat_library_running();
+
 // Gives up the processor in a busy wait (the handlers are a thread here).
 void plat_idle();
 
