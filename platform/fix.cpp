@@ -43,7 +43,13 @@ int32_t fdiv(int32_t x, int32_t y)
         errno = ERANGE;
         return negative ? -0x7FFFFFFF : 0x7FFFFFFF;
     }
+    // |x| >> 16 < |y| still lets the quotient reach 2^32 (32767.0 / 0.5):
+    // anything past 31 bits saturates as well.
     uint64_t q = (ax << 16) / ay;
+    if (q > 0x7FFFFFFF) {
+        errno = ERANGE;
+        return negative ? -0x7FFFFFFF : 0x7FFFFFFF;
+    }
     return negative ? -(int32_t)q : (int32_t)q;
 }
 

@@ -43,6 +43,9 @@ TEST(Fix, DivTruncates)
         {0x7FFF0000, 0x100, 0x7FFFFFFF, true},
         {-0x7FFF0000, 0x100, -0x7FFFFFFF, true},
         {0x7FFF0000, -0x100, -0x7FFFFFFF, true},
+        {0x7FFF0000, 0x8000, 0x7FFFFFFF, true},     // 32767 / 0.5: a quotient of 32 bits
+        {-0x40000000, 0x8000, -0x7FFFFFFF, true},   // exactly 2^31 is out of range too
+        {0x3FFFFFFF, 0x8000, 0x7FFFFFFE, false},
     };
     for (const Case& c : cases) {
         errno = 0;
@@ -93,6 +96,7 @@ TEST(Fix, TrigTablesAndSqrt)
     EXPECT_EQ(fatan2(-0x10000, -0x10000), -(96 << 16));
     // y/x out of range takes the vertical answer
     EXPECT_EQ(fatan2(0x7FFF0000, 1), 0x400000);
+    EXPECT_EQ(fatan2(0x7FFF0000, 0x8000), 0x400000);
 }
 
 TEST(Fix, ClassFollowsTheLibraryOperators)
