@@ -148,14 +148,14 @@ struct dl2 {
             return;
         }
         require(list->lptr_end != nullptr, "lptr_begin == null", dl2_line_check_begin);
-        // Each element must point back at the one the walk came from; this
-        // also ends the walk on a corrupted list that loops.
         const Node* last_node = nullptr;
         for (const Node* node = list->lptr_begin; node; node = node->lptr_next) {
             require(node->lptr_owner == list, "this == node->lptr_owner", dl2_line_check_owner);
-            require(node->lptr_prev == last_node, "node->lptr_prev == last_node", dl2_line_check_prev_walked);
             if (node->lptr_prev)
                 require(node->lptr_prev->lptr_next == node, "node->lptr_prev->lptr_next == node", dl2_line_check_prev);
+            // Each element must also point back at the one the walk came
+            // from, which ends the walk on a corrupted list that loops.
+            require(node->lptr_prev == last_node, "node->lptr_prev == last_node", dl2_line_check_prev_walked);
             last_node = node;
         }
         require(last_node == list->lptr_end, "last_node == lptr_end", dl2_line_check_last);

@@ -279,6 +279,14 @@ const Corruption corruptions[] = {
      },
      "*** Assertion failed at shape.cpp line 251: this == node->lptr_owner\n"},
     {"broken back link", [](ShapeList& l, std::vector<Shape*>& s) { s[2]->lptr_prev = s[0]; l.check(); },
+     "*** Assertion failed at shape.cpp line 253: node->lptr_prev->lptr_next == node\n"},
+    {"first element with a predecessor",
+     [](ShapeList& l, std::vector<Shape*>& s) {
+         static Shape outside(8);
+         outside.lptr_next = s[0];
+         s[0]->lptr_prev = &outside;
+         l.check();
+     },
      "*** Assertion failed at shape.cpp line 252: node->lptr_prev == last_node\n"},
     {"end not the last", [](ShapeList& l, std::vector<Shape*>& s) { l.lptr_end = s[1]; l.check(); },
      "*** Assertion failed at shape.cpp line 257: last_node == lptr_end\n"},
