@@ -79,7 +79,8 @@ bool String::equals(const String& s) const
 
 bool String::equals(const char* text) const
 {
-    return std::strcmp(p->buffer, text) == 0;
+    const size_t n = std::strlen(text);
+    return n == (size_t)p->length && std::memcmp(p->buffer, text, n) == 0;
 }
 
 char String::char_at(int index) const
@@ -113,18 +114,37 @@ char* String::to_chars(char* dst, int size) const
     return dst;
 }
 
+char quoted_escape(char c)
+{
+    switch (c) {
+    case '"': return '"';
+    case '\\': return '\\';
+    case '\t': return 't';
+    case '\n': return 'n';
+    default: return 0;
+    }
+}
+
 String String::quoted() const
 {
+    // The closing quote always fits, so that what the writers put in a file
+    // reads back: a text whose quoted form would not fit loses its end, whole
+    // escapes at a time, with one warning.
     String s;
     s.write('"');
     for (int i = 0; i < p->length; i++) {
-        char c = p->buffer[i];
-        switch (c) {
-        case '"': s.write('\\'); s.write('"'); break;
-        case '\\': s.write('\\'); s.write('\\'); break;
-        case '\t': s.write('\\'); s.write('t'); break;
-        case '\n': s.write('\\'); s.write('n'); break;
-        default: s.write(c); break;
+        const char c = p->buffer[i];
+        const char escape = quoted_escape(c);
+        if (s.p->length + (escape ? 2 : 1) > 998) {
+            message_out.write("*** Warning: string too long for char\n");
+            count_overflow();
+            break;
+        }
+        if (escape) {
+            s.write('\\');
+            s.write(escape);
+        } else {
+            s.write(c);
         }
     }
     s.write('"');
@@ -145,13 +165,15 @@ Output& String::write(char c)
 
 Output& String::write(const char* text)
 {
-    for (const char* t = text; *t; t++) {
+    // Measured first, so that a String can append its own text.
+    const size_t n = std::strlen(text);
+    for (size_t i = 0; i < n; i++) {
         if (p->length > 998) {
             message_out.write("*** Warning: string too long for char*\n");
             count_overflow();
             break;
         }
-        p->buffer[p->length++] = *t;
+        p->buffer[p->length++] = text[i];
     }
     p->buffer[p->length] = 0;
     return *this;

@@ -59,6 +59,10 @@ private:
 
 Output& operator<<(Output& out, const String& s);
 
+// The letter that follows the backslash when quoted() escapes c, or 0 when
+// c stands for itself.
+char quoted_escape(char c);
+
 class OutputFile : public Output {
 public:
     explicit OutputFile(const char* name);

@@ -128,8 +128,8 @@ RString::RString(Tokeniser& t) : RNode(t), value(t.get_string()) {}
 
 void RString::print(Output& out) const
 {
-    // Streamed rather than through String::quoted(), whose result would lose
-    // its closing quote on a long text.
+    // Streamed rather than through String::quoted(), whose result is cut to
+    // what a String holds.
     write_quoted(out, value);
 }
 

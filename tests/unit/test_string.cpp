@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "child_process.h"
 #include "dl2/io.h"
+#include "text_input.h"
 
 namespace {
 
@@ -116,6 +119,13 @@ TEST(String, NegativeIndexFailsTheCheck)
     });
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.out.find(": index < p->length\n"), std::string::npos) << r.out;
+    r = run_in_child([] {
+        String s("abc");
+        s.set_char_at(-1, 'x');
+    });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.out.find("*** Assertion failed at io.cpp line "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(": 0 <= index\n"), std::string::npos) << r.out;
 }
 
 TEST(String, EqualsIsCaseSensitive)
@@ -125,6 +135,19 @@ TEST(String, EqualsIsCaseSensitive)
     EXPECT_FALSE(s.equals("meadow"));
     EXPECT_TRUE(s.equals(String("Meadow")));
     EXPECT_FALSE(s.equals(String("Meadows")));
+    // Byte for byte: a zero byte inside the text is part of it.
+    s.write('\0');
+    EXPECT_FALSE(s.equals("Meadow"));
+    EXPECT_FALSE(s.equals(String("Meadow")));
+}
+
+TEST(String, AppendsItsOwnText)
+{
+    String s("ab");
+    s.write(s.chars());
+    EXPECT_STREQ(s.chars(), "abab");
+    s << s;
+    EXPECT_STREQ(s.chars(), "abababab");
 }
 
 TEST(String, ToCharsIsBounded)
@@ -134,10 +157,41 @@ TEST(String, ToCharsIsBounded)
     EXPECT_STREQ(s.to_chars(buf, sizeof buf), "abcd");
 }
 
-TEST(String, QuotedEscapesTheFourSpecialCharacters)
+TEST(String, QuotedEscapesTheFourSpecialCharactersAndReadsBack)
 {
     String s("a\"b\\c\td\ne");
     EXPECT_STREQ(s.quoted().chars(), "\"a\\\"b\\\\c\\td\\ne\"");
+    std::unique_ptr<Tokeniser> t(tokenise(s.quoted().chars()));
+    ASSERT_EQ(t->get_type(), TOKEN_STRING);
+    EXPECT_TRUE(t->get_string().equals(s));
+}
+
+// The writers rely on the closing quote: a quoted form longer than a String
+// holds keeps it, loses its end a whole escape at a time and warns once.
+TEST(String, QuotedTooLongKeepsItsClosingQuote)
+{
+    struct Case {
+        std::string text, quoted;
+        bool warns;
+    } cases[] = {
+        {repeat('a', 997), "\"" + repeat('a', 997) + "\"", false},
+        {repeat('a', 998), "\"" + repeat('a', 997) + "\"", true},
+        {repeat('a', 999), "\"" + repeat('a', 997) + "\"", true},
+        {repeat('a', 996) + "\"", "\"" + repeat('a', 996) + "\"", true},
+        {repeat('a', 995) + "\\", "\"" + repeat('a', 995) + "\\\\\"", false},
+        {repeat('\n', 999), "\"" + [] { std::string e; for (int i = 0; i < 498; i++) e += "\\n"; return e; }() + "\"", true},
+    };
+    for (const Case& c : cases) {
+        ChildResult r = run_in_child([&] {
+            String q = String(c.text.c_str()).quoted();
+            std::printf("%d %s\n", number_of_errors, q.chars());
+            std::unique_ptr<Tokeniser> t(tokenise(q.chars()));
+            std::printf("%d\n", t->get_type() == TOKEN_STRING && t->currently_eof() == false);
+        });
+        const std::string warning = c.warns ? "*** Warning: string too long for char\n" : "";
+        EXPECT_EQ(r.exit_code, 0) << c.text.size();
+        EXPECT_EQ(r.out, warning + (c.warns ? "1 " : "0 ") + c.quoted + "\n1\n") << c.text.size();
+    }
 }
 
 TEST(String, NumbersAreWrittenInPrintfForms)
@@ -145,6 +199,36 @@ TEST(String, NumbersAreWrittenInPrintfForms)
     String s;
     s.write(-42).write(' ').write(2.5).write(" ok");
     EXPECT_STREQ(s.chars(), "-42 2.500000 ok");
+}
+
+TEST(Streams, FilesWriteAndReadBytesUnchanged)
+{
+    const char* name = "streams_test.tmp";
+    {
+        OutputFile out(name);
+        out.write("a\r\n").write('\xff').write(-3).write(0.25);
+        EXPECT_TRUE(out.ok());
+    }
+    {
+        InputFile in{String(name)};
+        std::string got;
+        for (int c; (c = in.read_char()) != -1;) {
+            ASSERT_GE(c, 0);
+            ASSERT_LE(c, 255);
+            got += (char)c;
+        }
+        EXPECT_EQ(got, "a\r\n\xff-30.250000");
+        EXPECT_EQ(in.read_char(), -1);
+    }
+    std::remove(name);
+}
+
+TEST(Streams, AFileThatCannotBeOpenedTakesWritesHarmlessly)
+{
+    OutputFile out("no_such_directory\\x.lst");
+    out.write("text").write('c').write(1).write(1.0);
+    EXPECT_FALSE(out.ok());
+    EXPECT_FALSE(out.close());
 }
 
 }  // namespace
