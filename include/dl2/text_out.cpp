@@ -45,14 +45,11 @@ Output& write_quoted(Output& out, const String& text)
 {
     out.write('"');
     for (int i = 0; i < text.length(); i++) {
-        char c = text.char_at(i);
-        switch (c) {
-        case '"': out.write("\\\""); break;
-        case '\\': out.write("\\\\"); break;
-        case '\n': out.write("\\n"); break;
-        case '\t': out.write("\\t"); break;
-        default: out.write(c); break;
-        }
+        const char c = text.char_at(i);
+        if (const char escape = quoted_escape(c))
+            out.write('\\').write(escape);
+        else
+            out.write(c);
     }
     return out.write('"');
 }
