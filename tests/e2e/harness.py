@@ -11,6 +11,7 @@ import signal
 import subprocess
 import tempfile
 import time
+import unittest
 
 BUILD_DIR = os.environ.get("KESTRIX_BUILD_DIR") or os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "build")
@@ -206,3 +207,22 @@ def run_to_exit(x, args=(), env=None, timeout=60, run_dir=None, program="kestrix
     run.start()
     out, code = run.wait(timeout)
     return out, code, run.dir
+
+
+class XvfbTestCase(unittest.TestCase):
+    """Tests that share one Xvfb per class, as `self.x`."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.x = Xvfb().__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.__exit__(None, None, None)
+
+    def run_to_exit(self, args=(), env=None, timeout=60):
+        """(stdout, exit code) of a run that ends by itself; its run
+        directory goes when the test ends."""
+        out, code, d = run_to_exit(self.x, args=args, env=env, timeout=timeout)
+        self.addCleanup(shutil.rmtree, os.path.dirname(d), True)
+        return out, code

@@ -2,20 +2,13 @@
 import os
 import unittest
 
-from harness import GameRun, Xvfb, run_to_exit, read_ppm
+from harness import GameRun, XvfbTestCase, read_ppm
+from level_banks import bank_of, level_records, record_field, shipped_text
 
 GREETING = "\n\nWelcome to the game\n"
 
 
-class StartUp(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.x = Xvfb().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.x.__exit__(None, None, None)
-
+class StartUp(XvfbTestCase):
     def start_and_escape(self, env=None, args=()):
         run = GameRun(self.x, args=args, env=env)
         self.addCleanup(run.cleanup)
@@ -26,6 +19,8 @@ class StartUp(unittest.TestCase):
     def test_no_arguments_shows_the_window_and_escape_leaves_with_0(self):
         run = self.start_and_escape()
         self.assertTrue(run.wait_for_output("Reporting video memory of: 2048k\n"))
+        # GFX_AUTODETECT opens a window of the mode's size, not a full screen.
+        self.assertEqual((run.geometry["WIDTH"], run.geometry["HEIGHT"]), (640, 480))
         shot = run.screenshot("startup")
         w, h, _ = read_ppm(shot)
         self.assertEqual((w, h), (1280, 1024))
@@ -33,14 +28,33 @@ class StartUp(unittest.TestCase):
         out, code = run.wait(30)
         self.assertEqual(code, 0, out)
         self.assertTrue(out.startswith(GREETING), out)
-        # The goodbye comes once the window has gone, before the files are saved.
         self.assertIn("bye bye!\n", out)
         tail = out[out.index("bye bye!\n"):]
         self.assertNotIn("Reporting", tail)
 
+    def test_window_closes_and_goodbye_comes_before_the_bank_is_saved(self):
+        run = GameRun(self.x)
+        self.addCleanup(run.cleanup)
+        # The bank is written to a temporary file first: as a FIFO it holds
+        # the program inside its last exit hook until the test reads it.
+        fifo = os.path.join(run.dir, "data", "demo.set.tmp")
+        os.mkfifo(fifo)
+        run.start()
+        run.wait_window()
+        run.key("Escape")
+        self.assertTrue(run.wait_for_output("Saving level bank"), run.output())
+        self.assertIsNone(run.proc.poll(), "the save should still be waiting")
+        gone = self.x.xdotool("search", "--onlyvisible", "--name", "^kestrix$", check=False)
+        self.assertEqual(gone.stdout.split(), [], "the window outlived the library's shutdown")
+        with open(fifo, "rb") as f:
+            saved = f.read()
+        out, code = run.wait(30)
+        self.assertEqual(code, 0, out)
+        self.assertTrue(out.endswith("bye bye!\nSaving level bank 'data\\demo.set'\n"), out)
+        self.assertTrue(saved.startswith(b";;; \n"), saved[:40])
+
     def test_unrecognised_arguments_are_all_reported_then_exit_1(self):
-        out, code, d = run_to_exit(self.x, args=["-no-sound", "fast", "-Sound"])
-        self.addCleanup(lambda: __import__("shutil").rmtree(os.path.dirname(d), ignore_errors=True))
+        out, code = self.run_to_exit(args=["-no-sound", "fast", "-Sound"])
         self.assertEqual(code, 1)
         self.assertEqual(out, GREETING + "Unrecognized option: fast\nUnrecognized option: -Sound\n")
 
@@ -68,17 +82,35 @@ class StartUp(unittest.TestCase):
         self.assertNotIn("bye bye!", out)
 
     def test_video_memory_table(self):
-        for kb in (512, 1024, 2048):
-            with self.subTest(kb=kb):
-                run = self.start_and_escape(env={"KESTRIX_VRAM_KB": str(kb)})
-                run.key("Escape")
+        # The virtual screen shows in which levels fit: a bank holding one
+        # level of each size either starts or ends with "no level fits".
+        records = {}
+        for r in level_records(shipped_text()):
+            records.setdefault((int(record_field(r, "width")), int(record_field(r, "height"))), r)
+        cases = [
+            (512, (1024, 512), True),
+            (1023, (1024, 1024), False),
+            (1024, (1024, 1024), True),
+            (1024, (2048, 1024), False),
+            (2047, (2048, 1024), False),
+            (2048, (2048, 1024), True),
+        ]
+        for kb, size, fits in cases:
+            with self.subTest(kb=kb, level=size):
+                run = GameRun(self.x, env={"KESTRIX_VRAM_KB": str(kb)})
+                self.addCleanup(run.cleanup)
+                with open(os.path.join(run.dir, "data", "demo.set"), "wb") as f:
+                    f.write(bank_of([records[size]]).encode("latin-1"))
+                run.start()
+                if fits:
+                    run.wait_window()
+                    run.key("Escape")
                 out, code = run.wait(30)
-                self.assertEqual(code, 0, out)
                 self.assertIn("Reporting video memory of: %dk\n" % kb, out)
+                self.assertEqual(code, 0 if fits else 1, out)
 
     def test_too_little_video_memory(self):
-        out, code, d = run_to_exit(self.x, env={"KESTRIX_VRAM_KB": "511"})
-        self.addCleanup(lambda: __import__("shutil").rmtree(os.path.dirname(d), ignore_errors=True))
+        out, code = self.run_to_exit(env={"KESTRIX_VRAM_KB": "511"})
         self.assertEqual(code, 1)
         self.assertIn("Reporting video memory of: 511k\n"
                       "*** Kestrix needs half a megabyte of video memory to run.\n"
@@ -87,8 +119,7 @@ class StartUp(unittest.TestCase):
 
     def test_no_display_is_a_clear_fatal_error(self):
         env = {"DISPLAY": ":99999"}
-        out, code, d = run_to_exit(self.x, env=env)
-        self.addCleanup(lambda: __import__("shutil").rmtree(os.path.dirname(d), ignore_errors=True))
+        out, code = self.run_to_exit(env=env)
         self.assertEqual(code, 1, out)
         self.assertIn("*** Unable to initialise Allegro", out)
 
