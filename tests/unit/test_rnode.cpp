@@ -270,17 +270,12 @@ TEST(ListFile, LoadsBothShapes)
 
 TEST(ListFile, LoadsFromAPath)
 {
-    const char* name = "list_file_test.tmp";
-    std::FILE* f = std::fopen(name, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs("(x 1)\n(y \"two\")\n", f);
-    std::fclose(f);
+    ScratchFile file("list_file_test.tmp", "(x 1)\n(y \"two\")\n");
     RList* root = nullptr;
-    load_list_file(root, String(name), ListFileShape::top_level_lists);
+    load_list_file(root, String(file.name), ListFileShape::top_level_lists);
     EXPECT_EQ(printed(*root), "((x 1) (y \"two\"))");
-    EXPECT_TRUE(root->begin()->get_file_name().equals(name));
+    EXPECT_TRUE(root->begin()->get_file_name().equals(file.name));
     delete root;
-    std::remove(name);
 }
 
 TEST(RList, BrokenListFailsTheStandardAssertion)

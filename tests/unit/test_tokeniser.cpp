@@ -130,20 +130,13 @@ TEST(Tokeniser, LongestTextsAreKept)
 
 TEST(Tokeniser, ReadsAFile)
 {
-    const char* name = "tokeniser_test.tmp";
-    std::FILE* f = std::fopen(name, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs("; header\n(x 1)\n", f);
-    std::fclose(f);
-    {
-        Tokeniser t{String(name)};
-        EXPECT_TRUE(t.currently_char());
-        EXPECT_EQ(t.get_line(), 2);
-        t.next();
-        EXPECT_TRUE(t.get_identifier().equals("x"));
-        EXPECT_TRUE(t.get_file_name().equals(name));
-    }
-    std::remove(name);
+    ScratchFile file("tokeniser_test.tmp", "; header\n(x 1)\n");
+    Tokeniser t{String(file.name)};
+    EXPECT_TRUE(t.currently_char());
+    EXPECT_EQ(t.get_line(), 2);
+    t.next();
+    EXPECT_TRUE(t.get_identifier().equals("x"));
+    EXPECT_TRUE(t.get_file_name().equals(file.name));
 }
 
 struct FatalCase {

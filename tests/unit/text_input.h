@@ -34,6 +34,22 @@ public:
     std::string text;
 };
 
+// A file in the current directory holding `text`, removed with this object.
+class ScratchFile {
+public:
+    ScratchFile(const char* name_, const std::string& text) : name(name_)
+    {
+        if (std::FILE* f = std::fopen(name, "wb")) {
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+    }
+    ~ScratchFile() { std::remove(name); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const char* const name;
+};
+
 // Named "mem" in messages.
 inline Tokeniser* tokenise(const std::string& text)
 {
