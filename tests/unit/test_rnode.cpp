@@ -133,6 +133,28 @@ TEST(RNode, WrongKindIsReportedAndCounted)
     error_count = 0;
 }
 
+// A value too long to show whole is reported clipped, counted once, and
+// neither warns nor ends the run.
+TEST(RNode, WrongKindOfALongValueIsReportedClipped)
+{
+    std::string text = "(";
+    for (int i = 0; i < 300; i++) text += "word ";
+    text += ")";
+    ChildResult r = run_in_child([&] {
+        std::unique_ptr<RList> root = parse(text);
+        error_count = 0;
+        int value = root->begin()->get_int();
+        std::printf("value %d, count %d\n", value, error_count);
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    const std::string head = "mem:1: Integer expected, (word word ";
+    ASSERT_EQ(r.out.compare(0, head.size(), head), 0) << r.out;
+    const std::string tail = "...\nvalue 0, count 1\n";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+    EXPECT_EQ(r.out.size(), std::string("mem:1: ").size() + 999 + tail.size() - 3);
+}
+
 TEST(RNode, ValueKeepsTheLineTheReaderStoodOn)
 {
     std::unique_ptr<RList> root = parse("(a\n  b 2\n  c)\n\n\"x\ny\" z");
