@@ -112,14 +112,8 @@ void setup_graphics()
 
     plat_text_mode(-4);
 
-    shadow_pattern = create_bitmap(2, 2);
-    clear_to_color(shadow_pattern, 0);
-    putpixel(shadow_pattern, 0, 0, 1);
-    putpixel(shadow_pattern, 1, 1, 1);
-    pattern_bitmap = create_bitmap(4, 2);
-    clear_to_color(pattern_bitmap, 1);
-    putpixel(pattern_bitmap, 0, 1, 0);
-    putpixel(pattern_bitmap, 2, 0, 0);
+    shadow_pattern = make_shadow_pattern();
+    pattern_bitmap = make_dimming_pattern();
 
     plat_set_clip(screen, 0, 0, picture_w - 1, picture_h - 1);
 
@@ -171,20 +165,44 @@ int select_mode_1280x1024()
     return 0;
 }
 
+BITMAP* make_shadow_pattern()
+{
+    BITMAP* b = create_bitmap(2, 2);
+    clear_to_color(b, 0);
+    putpixel(b, 0, 0, 1);
+    putpixel(b, 1, 1, 1);
+    return b;
+}
+
+BITMAP* make_dimming_pattern()
+{
+    BITMAP* b = create_bitmap(4, 2);
+    clear_to_color(b, 1);
+    putpixel(b, 0, 1, 0);
+    putpixel(b, 2, 0, 0);
+    return b;
+}
+
+BITMAP* make_mouse_cursor()
+{
+    BITMAP* b = create_bitmap(32, 32);
+    clear_to_color(b, 0);
+    circle(b, 16, 16, 15, 1);
+    for (int i = 0; i <= 4; i++) {
+        int c = (i % 2 == 0) ? 1 : 4;
+        putpixel(b, 16, i, c);
+        putpixel(b, 16, 32 - i, c);
+        putpixel(b, i, 16, c);
+        putpixel(b, 32 - i, 16, c);
+    }
+    return b;
+}
+
 void setup_mouse_cursor()
 {
     install_mouse();
     set_mouse_range(0, 0, picture_w - 1, picture_h - 1);
-    mouse_cursor_bitmap = create_bitmap(32, 32);
-    clear_to_color(mouse_cursor_bitmap, 0);
-    circle(mouse_cursor_bitmap, 16, 16, 15, 1);
-    for (int i = 0; i <= 4; i++) {
-        int c = (i % 2 == 0) ? 1 : 4;
-        putpixel(mouse_cursor_bitmap, 16, i, c);
-        putpixel(mouse_cursor_bitmap, 16, 32 - i, c);
-        putpixel(mouse_cursor_bitmap, i, 16, c);
-        putpixel(mouse_cursor_bitmap, 32 - i, 16, c);
-    }
+    mouse_cursor_bitmap = make_mouse_cursor();
     set_mouse_sprite(mouse_cursor_bitmap);
     set_mouse_sprite_focus(16, 16);
     show_mouse(nullptr);

@@ -29,6 +29,11 @@ int select_mode_640x480();
 int select_mode_800x600();
 int select_mode_1280x1024();
 void setup_mouse_cursor();
+// The pictures start-up makes: the shadows' 2x2 checker, the 4x2 pattern
+// that dims the view behind menus, and the editors' 32x32 pointer.
+BITMAP* make_shadow_pattern();
+BITMAP* make_dimming_pattern();
+BITMAP* make_mouse_cursor();
 void say_bye();
 
 #endif

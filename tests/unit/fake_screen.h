@@ -75,11 +75,7 @@ public:
         clear_to_color(work_bitmap, 0);
         background_bitmap = create_bitmap(vw, vh);
         clear_to_color(background_bitmap, 0);
-        // The menu's dimming pattern, as start-up makes it.
-        pattern_bitmap = create_bitmap(4, 2);
-        clear_to_color(pattern_bitmap, 1);
-        putpixel(pattern_bitmap, 0, 1, 0);
-        putpixel(pattern_bitmap, 2, 0, 0);
+        pattern_bitmap = make_dimming_pattern();
         picture_w = pic_w;
         picture_h = pic_h;
 
