@@ -107,6 +107,24 @@ TEST_F(Palette, BorderColourSetsOnlyTheScreensColourZero)
     EXPECT_TRUE(same(last_write().entries[0], rgb(0, 0, 0)));
 }
 
+TEST_F(Palette, ColourZeroIsWrittenOnlyWhenItChanges)
+{
+    set_game_palette(false, 0, 0, 0);
+    FakeDisplay::palette_writes().clear();
+    set_border_colour(10, 20, 30);
+    set_border_colour(10, 20, 30);
+    EXPECT_EQ(FakeDisplay::palette_writes().size(), 1u);
+    set_border_colour(10, 20, 31);
+    EXPECT_EQ(FakeDisplay::palette_writes().size(), 2u);
+    // A whole palette puts black back in entry 0: the same colour again is a
+    // change once more.
+    set_game_palette(false, 0, 0, 0);
+    FakeDisplay::palette_writes().clear();
+    set_border_colour(10, 20, 31);
+    ASSERT_EQ(FakeDisplay::palette_writes().size(), 1u);
+    EXPECT_TRUE(same(last_write().entries[0], rgb(10, 20, 31)));
+}
+
 TEST_F(Palette, DebugBarTouchesTheHardwareOnlyWithTimingBarsOn)
 {
     FakeDisplay::palette_writes().clear();
