@@ -121,7 +121,11 @@ TEST(Fix, ClassFollowsTheLibraryOperators)
 TEST(Fix, SafeBeforeTheLibraryStarts)
 {
     ChildResult r = run_in_child([] {
-        volatile int32_t x = fmul(0x7FFF0000, 0x7FFF0000) + fdiv(1, 0) + ftofix(1e9) + facos(0x20000);
+        // Static objects of this program have started the library already;
+        // take back the errno pointer it has before a start.
+        allegro_errno = nullptr;
+        volatile int32_t x = fmul(0x7FFF0000, 0x7FFF0000) + fdiv(1, 0) + ftofix(1e9) + facos(0x20000) +
+                              fatan2(0x7FFF0000, 0x8000) + fatan2(0, 0) + fsqrt(-1);
         std::printf("%d\n", errno != 0 && x != 12345);
     });
     EXPECT_EQ(r.exit_code, 0);
