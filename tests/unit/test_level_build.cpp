@@ -83,6 +83,9 @@ TEST_F(LevelBuild, ALevelLargerThanTheVirtualScreenIsRefused)
     } cases[] = {
         {2048, 1024, "Level width too large for video mem:\nvirtual_x_max=1024, width=2048\n"},
         {1024, 1200, "Level height too large for video mem:\nvirtual_y_max=1024, height=1200\n"},
+        // A hand-edited size that no picture can have.
+        {0, 512, "Level size too small:\nwidth=0, height=512\n"},
+        {1024, -3, "Level size too small:\nwidth=1024, height=-3\n"},
     };
     for (const auto& c : cases) {
         level->width = c.width;
