@@ -16,20 +16,6 @@ inline int whole(fix v)
     return v.v >> 16;
 }
 
-// The length of a vector, in floating point, back to the nearest fix.
-fix vector_length(const FixVector2& v)
-{
-    const double x = fixtof(v.x), y = fixtof(v.y);
-    return fix(std::sqrt(x * x + y * y));
-}
-
-FixVector2 unit(const FixVector2& v)
-{
-    const fix len = vector_length(v);
-    if (len == 0) return FixVector2(fix(0), fix(0));
-    return FixVector2(v.x / len, v.y / len);
-}
-
 void run_out(RList* entry)
 {
     String message("TrackNode has run out of elements: ");
@@ -38,6 +24,19 @@ void run_out(RList* entry)
 }
 
 }  // namespace
+
+fix rounded_length(const FixVector2& v)
+{
+    const double x = fixtof(v.x), y = fixtof(v.y);
+    return fix(std::sqrt(x * x + y * y));
+}
+
+FixVector2 unit_vector(const FixVector2& v)
+{
+    const fix len = rounded_length(v);
+    if (len == 0) return FixVector2(fix(0), fix(0));
+    return FixVector2(v.x / len, v.y / len);
+}
 
 TrackNode::TrackNode()
     : x(0), y(0), screen_x(0), screen_y(0), angle(0), length(1), checkpoint(true), index(0), straightness(0),
@@ -141,8 +140,8 @@ void render_track_crossings()
         n->marker_x = marker.x;
         n->marker_y = marker.y;
 
-        const FixVector2 a = unit(n->cyclic_next()->position() - n->position());
-        const FixVector2 b = unit(n->cyclic_prev()->position() - n->position());
+        const FixVector2 a = unit_vector(n->cyclic_next()->position() - n->position());
+        const FixVector2 b = unit_vector(n->cyclic_prev()->position() - n->position());
         const fix d = a.x * b.x + a.y * b.y;
         const fix turn = (d < fix(-1) || d > fix(1)) ? fix(0) : facos(d);
         n->straightness = turn > fix(64) ? (turn - fix(64)) / 64 : fix(0);

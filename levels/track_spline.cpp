@@ -1,6 +1,5 @@
 #include "levels/track_spline.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "dl2/check.h"
@@ -60,9 +59,6 @@ void calc_track_spline(TrackNode* n, int how_many_nodes)
 
 int track_segment_points(TrackNode* n)
 {
-    const FixVector2 d = n->cyclic_next()->position() - n->position();
-    const double dx = fixtof(d.x), dy = fixtof(d.y);
-    const fix len = fix(std::sqrt(dx * dx + dy * dy));
-    int count = (len / 4).v >> 16;
+    const int count = (rounded_length(n->cyclic_next()->position() - n->position()) / 4).v >> 16;
     return count > spline_maxlen ? spline_maxlen : count;
 }

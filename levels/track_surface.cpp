@@ -1,6 +1,5 @@
 #include "levels/track_surface.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "dl2/check.h"
@@ -37,6 +36,22 @@ inline bool spline_step(int i, FixVector2& d, fix& dist)
     return dist > fix::raw(655);
 }
 
+// step(i, d, dist) for every curve step of every segment of `tracks` that is
+// long enough to give a direction; the segment's points are in spline_x/y.
+template <class F>
+void for_each_curve_step(F step)
+{
+    for (TrackNode* n = tracks->begin(); n; n = n->next()) {
+        const int count = track_segment_points(n);
+        calc_track_spline(n, count);
+        for (int i = 0; i < count; i++) {
+            FixVector2 d;
+            fix dist;
+            if (spline_step(i, d, dist)) step(i, d, dist);
+        }
+    }
+}
+
 }  // namespace
 
 void render_track_surface()
@@ -49,44 +64,30 @@ void render_track_surface()
     CHECK(stamp);
     clear_to_color(stamp, TERRAIN_ROAD);
 
-    for (TrackNode* n = tracks->begin(); n; n = n->next()) {
-        const int count = track_segment_points(n);
-        calc_track_spline(n, count);
-        for (int i = 0; i < count; i++) {
-            FixVector2 d;
-            fix dist;
-            if (!spline_step(i, d, dist)) continue;
-            // The cell of the curve point; eighths of a unit, two units a cell.
-            const int cx = spline_x[i] >> 4, cy = spline_y[i] >> 4;
-            const fix turn = fix::raw((fix(64) - fatan2(d.x, d.y)).v & ~0xFFFF);
-            rotate_sprite(ttype_bitty, stamp, cx - stamp_w / 2, cy - stamp_h / 2, turn.v);
-        }
-    }
+    for_each_curve_step([stamp](int i, const FixVector2& d, fix) {
+        // The cell of the curve point; eighths of a unit, two units a cell.
+        const int cx = spline_x[i] >> 4, cy = spline_y[i] >> 4;
+        const fix turn = fix::raw((fix(64) - fatan2(d.x, d.y)).v & ~0xFFFF);
+        rotate_sprite(ttype_bitty, stamp, cx - stamp_w / 2, cy - stamp_h / 2, turn.v);
+    });
 
     // Kerbs: both edges start at the first node, so the first strokes lie
     // across the road there.
     FixVector2 prev_l = tracks->begin()->position();
     FixVector2 prev_r = prev_l;
-    for (TrackNode* n = tracks->begin(); n; n = n->next()) {
-        const int count = track_segment_points(n);
-        calc_track_spline(n, count);
-        for (int i = 0; i < count; i++) {
-            FixVector2 d;
-            fix dist;
-            if (!spline_step(i, d, dist)) continue;
-            const fix s = fix(60) / dist;
-            const FixVector2 off(-d.y * s, d.x * s);
-            const FixVector2 p = spline_point(i);
-            const FixVector2 l = p + off, r = p - off;
-            const int code = (i & 8) ? TERRAIN_KERB_B : TERRAIN_KERB_A;
-            const FixVector2 a1(prev_l.x / 2, prev_l.y / 2), a2(l.x / 2, l.y / 2);
-            const FixVector2 b1(prev_r.x / 2, prev_r.y / 2), b2(r.x / 2, r.y / 2);
-            draw_fixed_line(ttype_bitty, &a1, &a2, code);
-            draw_fixed_line(ttype_bitty, &b1, &b2, code);
-            prev_l = l;
-            prev_r = r;
-        }
-    }
+    for_each_curve_step([&prev_l, &prev_r](int i, const FixVector2& d, fix dist) {
+        const fix s = fix(60) / dist;
+        const FixVector2 off(-d.y * s, d.x * s);
+        const FixVector2 p = spline_point(i);
+        const FixVector2 l = p + off, r = p - off;
+        const int code = (i & 8) ? TERRAIN_KERB_B : TERRAIN_KERB_A;
+        const FixVector2 a1(prev_l.x / 2, prev_l.y / 2), a2(l.x / 2, l.y / 2);
+        const FixVector2 b1(prev_r.x / 2, prev_r.y / 2), b2(r.x / 2, r.y / 2);
+        draw_fixed_line(ttype_bitty, &a1, &a2, code);
+        draw_fixed_line(ttype_bitty, &b1, &b2, code);
+        prev_l = l;
+        prev_r = r;
+    });
 
     destroy_bitmap(stamp);
 }
@@ -96,11 +97,7 @@ void draw_track_crossing(TrackNode* n, int colour)
     const FixVector2 chord = n->cyclic_next()->position() - n->cyclic_prev()->position();
     const fix turn = n->angle + fix(64);
     const fix c = fcos(turn), s = fsin(turn);
-    const FixVector2 across(chord.x * c - chord.y * s, chord.x * s + chord.y * c);
-    const double ax = fixtof(across.x), ay = fixtof(across.y);
-    const fix len = fix(std::sqrt(ax * ax + ay * ay));
-    FixVector2 u(fix(0), fix(0));
-    if (len != 0) u = FixVector2(across.x / len, across.y / len);
+    const FixVector2 u = unit_vector(FixVector2(chord.x * c - chord.y * s, chord.x * s + chord.y * c));
     const FixVector2 half(u.x * 60, u.y * 60);
     const FixVector2 start = n->position() - half;
 
