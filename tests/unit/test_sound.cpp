@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "scratch_dir.h"
 #include "game/sound.h"
 #include "game/startup.h"
 
@@ -66,10 +67,7 @@ Bytes wav(int n)
 
 void write_file(const char* path, const Bytes& b)
 {
-    FILE* f = std::fopen(path, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
+    ASSERT_TRUE(write_bytes(path, b)) << path;
 }
 
 const char* const effect_files[] = {"engine.wav", "splat.wav",   "thump2.wav",  "orch5.wav", "ploop.wav",
@@ -81,28 +79,13 @@ const char* const missing_report_tail = "' in path:\n(0) = snd\\\n(1) = ..\\snd\
 // Every test runs in a scratch directory of its own with an empty snd/.
 class Sound : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/kestrix-sound-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd = cwd;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        mkdir("snd", 0755);
-    }
-    void TearDown() override
-    {
-        ASSERT_EQ(chdir(old_cwd.c_str()), 0);
-        std::system(("rm -rf " + dir).c_str());
-    }
+    void SetUp() override { mkdir("snd", 0755); }
     static void write_all_samples()
     {
         for (const char* f : effect_files) write_file((std::string("snd/") + f).c_str(), wav(64));
         write_file("snd/skid.iff", iff(20, 4, {1, 2, 3, 4}));
     }
-    std::string dir, old_cwd;
+    ScratchDir scratch{"kestrix-sound"};
 };
 
 // What load_iff_sample printed and what it made of the file.

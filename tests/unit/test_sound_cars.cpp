@@ -10,6 +10,7 @@
 
 #include "car_world.h"
 #include "child_process.h"
+#include "scratch_dir.h"
 #include "dl2/car.h"
 #include "game/car.h"
 #include "game/race.h"
@@ -102,14 +103,6 @@ Playing playing(const SAMPLE* s)
     return p;
 }
 
-void write_bytes(const char* path, const std::vector<unsigned char>& b)
-{
-    FILE* f = std::fopen(path, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
-}
-
 // The smallest files the two loaders take.
 const std::vector<unsigned char> tiny_wav = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
                                              16,  0,   0,   0,   1,  0, 1, 0, 0x11, 0x2B, 0, 0, 0x11, 0x2B, 0, 0,
@@ -121,16 +114,9 @@ class CarSounds : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/kestrix-carsound-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd = cwd;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
         mkdir("snd", 0755);
-        write_bytes("snd/engine.wav", tiny_wav);
-        write_bytes("snd/skid.iff", tiny_iff);
+        ASSERT_TRUE(write_bytes("snd/engine.wav", tiny_wav));
+        ASSERT_TRUE(write_bytes("snd/skid.iff", tiny_iff));
 
         plat_early_init();
         old_drivers = system_driver->digi_drivers;
@@ -156,8 +142,6 @@ protected:
         destroy_sample(sample_thump2);
         sample_thump2 = nullptr;
         destroy_sample(list_engine);
-        ASSERT_EQ(chdir(old_cwd.c_str()), 0);
-        std::system(("rm -rf " + dir).c_str());
     }
 
     CarNode* human()
@@ -192,7 +176,7 @@ protected:
 
     // A flat world without a track, where the cars can be made.
     CarWorld world;
-    std::string dir, old_cwd;
+    ScratchDir scratch{"kestrix-carsound"};
     _DRIVER_INFO* (*old_drivers)() = nullptr;
     int old_volume = 0;
     CarList list;
@@ -418,22 +402,18 @@ TEST(CarSamples, HumanCarsNeedTheEngineAndSkidFilesEvenWithoutSound)
 {
     for (const char* missing : {"engine.wav", "skid.iff"}) {
         SCOPED_TRACE(missing);
-        char tmpl[] = "/tmp/kestrix-carsamples-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        const std::string dir = tmpl;
-        mkdir((dir + "/snd").c_str(), 0755);
-        write_bytes((dir + "/snd/engine.wav").c_str(), tiny_wav);
-        write_bytes((dir + "/snd/skid.iff").c_str(), tiny_iff);
-        unlink((dir + "/snd/" + missing).c_str());
-        ChildResult r = run_in_child([&dir] {
-            if (chdir(dir.c_str()) != 0) std::abort();
+        ScratchDir scratch("kestrix-carsamples");
+        mkdir("snd", 0755);
+        ASSERT_TRUE(write_bytes("snd/engine.wav", tiny_wav));
+        ASSERT_TRUE(write_bytes("snd/skid.iff", tiny_iff));
+        unlink((std::string("snd/") + missing).c_str());
+        ChildResult r = run_in_child([] {
             CarWorld world;
             use_sound = false;
             load_sounds();
             new HumanCarNode(true);
             std::printf("made\n");
         });
-        std::system(("rm -rf " + dir).c_str());
         EXPECT_EQ(r.out, std::string("Unable to find file: '") + missing +
                              "' in path:\n(0) = snd\\\n(1) = ..\\snd\\\n(2) = .\\\n");
         EXPECT_EQ(r.exit_code, 1);

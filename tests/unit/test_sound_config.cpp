@@ -8,6 +8,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "scratch_dir.h"
 #include "platform/plat.h"
 #include "platform/sound_config.h"
 
@@ -49,31 +50,11 @@ TEST(SoundConfigTranslation, SetupFilesBecomeTheSoundSectionOf44)
 // Each test runs in a scratch directory of its own, ALLEGRO unset.
 class SoundConfigFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/kestrix-soundcfg-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd = cwd;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        unsetenv("ALLEGRO");
-    }
-    void TearDown() override
-    {
-        unsetenv("ALLEGRO");
-        ASSERT_EQ(chdir(old_cwd.c_str()), 0);
-        std::system(("rm -rf " + dir).c_str());
-    }
-    static void write_text(const char* path, const char* text)
-    {
-        FILE* f = std::fopen(path, "wb");
-        ASSERT_NE(f, nullptr);
-        std::fputs(text, f);
-        std::fclose(f);
-    }
-    std::string dir, old_cwd;
+    void SetUp() override { unsetenv("ALLEGRO"); }
+    void TearDown() override { unsetenv("ALLEGRO"); }
+    static void write_text(const char* path, const char* text) { ASSERT_TRUE(write_bytes(path, text)) << path; }
+    ScratchDir scratch{"kestrix-soundcfg"};
+    const std::string& dir = scratch.path();
 };
 
 TEST_F(SoundConfigFile, CurrentDirectoryThenTheAllegroDirectory)

@@ -18,6 +18,19 @@ void apply(Signal& s, const std::vector<double>& env)
     for (size_t i = 0; i < s.size(); i++) s[i] *= env[i];
 }
 
+// A sine of n samples whose frequency (Hz) follows hz(t), t from 0 to 1.
+template <typename F>
+Signal sine_sweep(int n, F hz)
+{
+    Signal s((size_t)n);
+    double ph = 0;
+    for (int i = 0; i < n; i++) {
+        ph += two_pi * hz((double)i / n) / wav_rate;
+        s[(size_t)i] = std::sin(ph);
+    }
+    return s;
+}
+
 // The idle engine: a one-second loop of a 28 Hz firing note with a handful of
 // harmonics, an uneven beat at half that rate and a little rumble. Every
 // component repeats a whole number of times a second, so the loop has no seam.
@@ -66,12 +79,8 @@ Signal splat()
     for (int i = 0; i < n; i++) cut[(size_t)i] = 3000.0 * std::pow(200.0 / 3000.0, (double)i / n);
     Signal s = low_pass(noise, cut);
     normalise(s, 1.0);
-    double ph = 0;
-    for (int i = 0; i < n; i++) {
-        const double t = (double)i / n;
-        ph += two_pi * (200.0 - 140.0 * t) / wav_rate;
-        s[(size_t)i] = 0.6 * s[(size_t)i] + 0.7 * std::sin(ph) * (1.0 - t);
-    }
+    const Signal drop = sine_sweep(n, [](double t) { return 200.0 - 140.0 * t; });
+    for (int i = 0; i < n; i++) s[(size_t)i] = 0.6 * s[(size_t)i] + 0.7 * drop[(size_t)i] * (1.0 - (double)i / n);
     apply(s, env_attack_decay(n, 0.004, 0.12));
     return s;
 }
@@ -80,13 +89,7 @@ Signal splat()
 Signal thump()
 {
     const int n = samples_for(0.2);
-    Signal s((size_t)n);
-    double ph = 0;
-    for (int i = 0; i < n; i++) {
-        const double t = (double)i / n;
-        ph += two_pi * (90.0 - 50.0 * t) / wav_rate;
-        s[(size_t)i] = std::sin(ph);
-    }
+    Signal s = sine_sweep(n, [](double t) { return 90.0 - 50.0 * t; });
     apply(s, env_attack_decay(n, 0.002, 0.05));
     Rng rng(0x7B0Du);
     for (int i = 0; i < 40 && i < n; i++) s[(size_t)i] += rng.signed_unit() * 0.8 * (1.0 - i / 40.0);
@@ -127,13 +130,7 @@ Signal orchestra_stab()
 Signal ploop()
 {
     const int n = samples_for(0.15);
-    Signal s((size_t)n);
-    double ph = 0;
-    for (int i = 0; i < n; i++) {
-        const double t = (double)i / n;
-        ph += two_pi * (300.0 + 600.0 * t * t) / wav_rate;
-        s[(size_t)i] = std::sin(ph);
-    }
+    Signal s = sine_sweep(n, [](double t) { return 300.0 + 600.0 * t * t; });
     apply(s, env_attack_decay(n, 0.005, 0.06));
     return s;
 }
@@ -160,13 +157,7 @@ Signal warp()
 Signal blip(double seconds, double f_from, double f_to)
 {
     const int n = samples_for(seconds);
-    Signal s((size_t)n);
-    double ph = 0;
-    for (int i = 0; i < n; i++) {
-        const double t = (double)i / n;
-        ph += two_pi * (f_from + (f_to - f_from) * t) / wav_rate;
-        s[(size_t)i] = std::sin(ph);
-    }
+    Signal s = sine_sweep(n, [=](double t) { return f_from + (f_to - f_from) * t; });
     apply(s, env_attack_decay(n, 0.003, seconds / 2.5));
     return s;
 }
