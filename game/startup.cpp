@@ -54,7 +54,7 @@ void blitz_init()
 {
     char* name = find_file_or_die("data.dat", data_path);
     datafile = plat_load_datafile(name);
-    CHECK(datafile != nullptr);
+    if (!datafile) assertion_failed("datafile != null", __FILE_NAME__, __LINE__);
     gui_font = (FONT*)datafile[0].dat;
     default_palette = (RGB*)datafile[1].dat;
 

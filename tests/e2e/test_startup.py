@@ -81,6 +81,17 @@ class StartUp(XvfbTestCase):
             "[3] .\\\n"), out)
         self.assertNotIn("bye bye!", out)
 
+    def test_unreadable_datafile_fails_the_assertion(self):
+        run = GameRun(self.x)
+        self.addCleanup(run.cleanup)
+        with open(os.path.join(run.dir, "data", "data.dat"), "wb") as f:
+            f.write(b"not a datafile")
+        run.start()
+        out, code = run.wait(30)
+        self.assertEqual(code, 1, out)
+        self.assertRegex(out, r"\*\*\* Assertion failed at startup\.cpp line \d+: datafile != null\n")
+        self.assertNotIn("Reporting video memory", out)
+
     def test_video_memory_table(self):
         # The virtual screen shows in which levels fit: a bank holding one
         # level of each size either starts or ends with "no level fits".
