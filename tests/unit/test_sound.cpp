@@ -213,6 +213,27 @@ TEST_F(Sound, FirstDirectoryOfThePathHoldingTheFileWins)
     EXPECT_STREQ(path, "snd\\x.wav");
 }
 
+TEST_F(Sound, APathTooLongForTheBufferIsPassedOverNeverCut)
+{
+    mkdir("a", 0755);
+    ASSERT_EQ(chdir("a"), 0);
+    write_file("../snd/abcdef.wav", wav(8));
+    write_file("abcdef.wav", wav(8));
+    // "..\snd\abcdef.wav" needs 18 bytes, ".\abcdef.wav" 13.
+    char path[13];
+    find_in_path(path, "abcdef.wav", sound_path);
+    EXPECT_STREQ(path, ".\\abcdef.wav");
+
+    unlink("abcdef.wav");
+    ChildResult r = run_in_child([] {
+        char small[13];
+        find_in_path(small, "abcdef.wav", sound_path);
+        std::printf("found '%s'\n", small);
+    });
+    EXPECT_EQ(r.out, std::string("Unable to find file: 'abcdef.wav") + missing_report_tail);
+    EXPECT_EQ(r.exit_code, 1);
+}
+
 TEST_F(Sound, UnreadableWavGivesANullSampleSilently)
 {
     write_file("snd/bad.wav", {'R', 'I', 'F', 'F', 0, 0, 0, 0});
