@@ -18,11 +18,9 @@ int engine_pitch_base(const CarNode& car, int* whole)
     int32_t s0 = std::abs(car.axles[0].spin.v);
     int32_t s1 = std::abs(car.axles[1].spin.v);
     int32_t s = s0 > s1 ? s0 : s1;
-    // 150 * spin in 16.16, whole part; a spin past 14000 saturates.
-    int64_t q = ((int64_t)150 * s) >> 16;
-    if (q > INT_MAX) q = INT_MAX;
-    *whole = (int)q;
-    int p = (int)q;
+    // 150 * spin in 16.16, whole part; 64 bits so no spin can wrap it.
+    int p = (int)(((int64_t)150 * s) >> 16);
+    *whole = p;
     return p < 100 ? 100 : (p > 300 ? 300 : p);
 }
 
