@@ -78,6 +78,20 @@ TEST_F(FileSearch, DirectoryCaseIsIgnoredAsOnDos)
     EXPECT_STREQ(p, "data2\\car.pal");
 }
 
+// A prefix and name too long for a DOS path are no hit, and the search goes
+// on with the next directory.
+TEST_F(FileSearch, OverlongPathIsSkipped)
+{
+    touch("x.dat");
+    const std::string long_dir(300, 'd');
+    const std::string prefix = long_dir + "\\";
+    const char* const dirs[] = {prefix.c_str(), ".\\", nullptr};
+    char* p = find_file("x.dat", dirs);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p, ".\\x.dat");
+    EXPECT_EQ(find_file(std::string(300, 'n').c_str(), data_path), nullptr);
+}
+
 TEST_F(FileSearch, EmptyListAndTheDieReport)
 {
     const char* const none[] = {nullptr};
