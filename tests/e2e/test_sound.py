@@ -11,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-from harness import GameRun, Xvfb, run_to_exit
+from harness import GameRun, XvfbTestCase
 
 MISSING_TAIL = "' in path:\n(0) = snd\\\n(1) = ..\\snd\\\n(2) = .\\\n"
 
@@ -103,15 +103,7 @@ def start_tone_and_engine(ws):
     return None
 
 
-class Sound(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.x = Xvfb().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.x.__exit__(None, None, None)
-
+class Sound(XvfbTestCase):
     @staticmethod
     def stop(run):
         if run.proc and run.proc.poll() is None:
@@ -168,15 +160,7 @@ class Sound(unittest.TestCase):
         self.assertIsNone(run.proc.poll(), "the game should still be racing:\n" + run.output())
 
 
-class MissingSamples(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.x = Xvfb().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.x.__exit__(None, None, None)
-
+class MissingSamples(XvfbTestCase):
     def run_without(self, name, args):
         run = GameRun(self.x, args=args)
         self.addCleanup(run.cleanup)
