@@ -55,13 +55,18 @@ void set_pan(int i, int x) { v[i].pan = x; }
 void sweep(int, int, int) {}
 void stop_sweep(int) {}
 
+// A driver of the given id whose start is `start`.
+DIGI_DRIVER make_driver(int id, const char* name, int (*start)(int, int))
+{
+    return {id, name, name, name, voices, 0, voices, voices, detect, start, exit_driver,
+            set_mixer_volume, get_mixer_volume, nullptr, nullptr, nullptr, init_voice, release_voice, start_voice,
+            stop_voice, loop_voice, get_position, set_position, get_volume, set_volume, sweep, stop_sweep,
+            get_frequency, set_frequency, sweep, stop_sweep, get_pan, set_pan, sweep, stop_sweep, sweep, sweep, sweep,
+            0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+}
+
 const int id = AL_ID('T', 'E', 'S', 'T');
-DIGI_DRIVER driver = {
-    id, "recorder", "recorder", "recorder", voices, 0, voices, voices, detect, init, exit_driver,
-    set_mixer_volume, get_mixer_volume, nullptr, nullptr, nullptr, init_voice, release_voice, start_voice,
-    stop_voice, loop_voice, get_position, set_position, get_volume, set_volume, sweep, stop_sweep,
-    get_frequency, set_frequency, sweep, stop_sweep, get_pan, set_pan, sweep, stop_sweep, sweep, sweep, sweep,
-    0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+DIGI_DRIVER driver = make_driver(id, "recorder", init);
 // A card that is found but refuses to start.
 int refuse(int, int)
 {
@@ -69,12 +74,7 @@ int refuse(int, int)
     return -1;
 }
 const int broken_id = AL_ID('B', 'R', 'K', 'N');
-DIGI_DRIVER broken = {
-    broken_id, "broken", "broken", "broken", voices, 0, voices, voices, detect, refuse, exit_driver,
-    set_mixer_volume, get_mixer_volume, nullptr, nullptr, nullptr, init_voice, release_voice, start_voice,
-    stop_voice, loop_voice, get_position, set_position, get_volume, set_volume, sweep, stop_sweep,
-    get_frequency, set_frequency, sweep, stop_sweep, get_pan, set_pan, sweep, stop_sweep, sweep, sweep, sweep,
-    0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+DIGI_DRIVER broken = make_driver(broken_id, "broken", refuse);
 
 _DRIVER_INFO list[] = {{id, &driver, 1}, {broken_id, &broken, 0}, {0, nullptr, 0}};
 _DRIVER_INFO* drivers() { return list; }
