@@ -1,10 +1,9 @@
 // The computer driver: steers for a node that walks along the track ahead of
 // the car, and pulses the throttle by how well the car points at it.
-#include <cmath>
-
 #include "dl2/check.h"
 #include "game/ai_driver.h"
 #include "game/car.h"
+#include "game/car_maths.h"
 #include "game/console.h"
 #include "game/race.h"
 #include "levels/track.h"
@@ -25,7 +24,6 @@ const fix node_passed_within = fix(200);
 
 bool f4_was_down = false;
 
-fix abs_fix(fix a) { return a < 0 ? -a : a; }
 fix dot2(const FixVector2& a, const FixVector2& b) { return a.x * b.x + a.y * b.y; }
 
 void print_vector(const FixVector2& v)
@@ -35,11 +33,7 @@ void print_vector(const FixVector2& v)
 
 }  // namespace
 
-fix vector_length(const FixVector2& v)
-{
-    double x = fixtof(v.x), y = fixtof(v.y);
-    return fix::raw(ftofix(std::sqrt(x * x + y * y)));
-}
+fix vector_length(const FixVector2& v) { return float_length(v); }
 
 void AiCarNode::set_target(TrackNode* node)
 {
@@ -66,9 +60,7 @@ void AiCarNode::set_controls()
     FixVector2 unit_heading(hx / len, hy / len);
     FixVector2 predicted(position.x + velocity.x * steering_look_ahead, position.y + velocity.y * steering_look_ahead);
 
-    FixVector2 t = track_node_tangent(node);
-    fix t_len = vector_length(t);
-    FixVector2 ut = t_len == 0 ? FixVector2(fix(0), fix(0)) : FixVector2(t.x / t_len, t.y / t_len);
+    FixVector2 ut = unit_or_zero(track_node_tangent(node));
     FixVector2 n(-ut.y, ut.x);
 
     FixVector2 d(predicted.x - node->x, predicted.y - node->y);

@@ -1,12 +1,12 @@
 // Checkpoints, laps, the finish and the race time of every car.
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "dl2/check.h"
 #include "dl2/fix_maths.h"
 #include "game/car.h"
+#include "game/car_maths.h"
 #include "game/messages.h"
 #include "game/race.h"
 #include "game/sound.h"
@@ -29,23 +29,13 @@ const int laps_in_race = 3;
 const int whoops_penalty = 210;
 const int hog_bonus = 70;
 
-fix abs_fix(fix a) { return a < 0 ? -a : a; }
-
 // The tangent's length is taken in floating point: its squares overflow
 // 16.16 on a long chord.
-FixVector2 unit_tangent(TrackNode* node)
-{
-    FixVector2 t = track_node_tangent(node);
-    double tx = fixtof(t.x), ty = fixtof(t.y);
-    fix len = fix::raw(ftofix(std::sqrt(tx * tx + ty * ty)));
-    if (len == 0) return FixVector2(fix(0), fix(0));
-    return FixVector2(t.x / len, t.y / len);
-}
+FixVector2 unit_tangent(TrackNode* node) { return unit_or_zero(track_node_tangent(node)); }
 
 fix plane_distance(const CarNode* car, const TrackNode* node)
 {
-    double dx = fixtof(car->position.x - node->x), dy = fixtof(car->position.y - node->y);
-    return fix::raw(ftofix(std::sqrt(dx * dx + dy * dy)));
+    return float_length(FixVector2(car->position.x - node->x, car->position.y - node->y));
 }
 
 int effect_volume() { return perm_volume * 255 / 128; }

@@ -4,7 +4,7 @@ import os
 import time
 import unittest
 
-from harness import GameRun, Xvfb, read_ppm
+from harness import GameRun, XvfbTestCase, read_ppm
 
 # From the start of the program to the release of the cars: the window, the
 # level build, then the two title messages (200 frames and 50 frames at 70 a
@@ -96,15 +96,7 @@ def view_scroll(before, after):
     return best_shift(ca, cb, 400), best_shift(ra, rb, 40)
 
 
-class Race(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.x = Xvfb().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.x.__exit__(None, None, None)
-
+class Race(XvfbTestCase):
     def drive(self, keys, seconds, name):
         """Starts the game, waits for the release of the cars, holds the keys
         and returns player 1's move on the level picture and the scroll of
