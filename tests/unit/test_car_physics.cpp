@@ -312,24 +312,38 @@ TEST(CarPhysics, IntegrationShiftsByTheTimeShift)
 
 TEST(CarPhysics, AtRestLengthTheWheelsLoadOnlyTheSprings)
 {
-    CarWorld world;
-    TestCar car;
-    // Level, every contact point 1.0 below the ground at 23.0.
-    car.position = FixVector3(fix(300), fix(400), fix(32));
-    car.velocity = FixVector3(fix(0), fix(0), fix(0));
-    car.place_wheels();
-    one_sub_step(car);
-    for (const Axle& a : car.axles) {
-        for (const Wheel& w : a.wheels) {
-            EXPECT_TRUE(w.on_ground);
-            // Depth 1.0 / 50 along the suspension, nothing back yet.
-            EXPECT_EQ(w.spring_force.v, -(65536 / 50));
-            EXPECT_EQ(w.spring_length.v, 65536 + ((-(65536 / 50) >> 1) >> 2));
+    // Level, every contact point 1.0 below the ground at 23.0, having moved
+    // by the given height since the sub-step before.
+    struct {
+        double moved;
+        int32_t spring_force;  // raw: minus the ground's push along the suspension
+    } cases[] = {
+        {0, -(65536 / 50)},
+        // Four times the change is the damping term.
+        {-0.1, -((65536 + 4 * 6554) / 50)},
+        // Rising faster than a quarter of the depth: a pull towards the ground.
+        {0.5, -((65536 - 4 * 32768) / 50)},
+    };
+    for (const auto& c : cases) {
+        CarWorld world;
+        TestCar car;
+        car.position = FixVector3(fix(300), fix(400), fix(32 - c.moved));
+        car.velocity = FixVector3(fix(0), fix(0), fix(0));
+        car.place_wheels();
+        car.position.z = fix(32);
+        one_sub_step(car);
+        for (const Axle& a : car.axles) {
+            for (const Wheel& w : a.wheels) {
+                EXPECT_TRUE(w.on_ground);
+                // Along the suspension, nothing back yet.
+                EXPECT_EQ(w.spring_force.v, c.spring_force) << c.moved;
+                EXPECT_EQ(w.spring_length.v, 65536 + ((c.spring_force >> 1) >> 2)) << c.moved;
+            }
         }
+        // The body feels only gravity in that sub-step.
+        EXPECT_EQ(car.force.z.v, -15728);
+        EXPECT_TRUE(car.touching_ground);
     }
-    // The body feels only gravity in that sub-step.
-    EXPECT_EQ(car.force.z.v, -15728);
-    EXPECT_TRUE(car.touching_ground);
 }
 
 TEST(CarPhysics, SpringsStopAtTheirTravel)
@@ -398,6 +412,187 @@ TEST(CarPhysics, OrientationStaysOrthonormalOverALongRun)
         CarWorld::run(car, 1);
     }
     EXPECT_LT(drift, 0.02);
+}
+
+// The body of a car standing still or moving down or up against flat ground
+// (23.0) since its corners were last brought up to date.
+TEST(CarPhysics, BodyCornersBelowTheGroundPushBackByDepthAndDamping)
+{
+    struct {
+        const char* what;
+        bool upside_down;  // then only corners 2 and 3, of the roof, touch
+        double depth;      // of the touching corners
+        double dz;         // move since the corners' last update
+        double vx;
+        int32_t fx, fz;    // raw, the whole body
+    } cases[] = {
+        {"lower corners at rest", false, 0.5, 0, 0, 0, 4 * (32768 / 50)},
+        // The damping term is four times the change of height.
+        {"lower corners sinking", false, 0.5, -0.1, 0, 0, 4 * ((32768 + 4 * 6554) / 50)},
+        {"lower corners rising fast", false, 0.5, 0.2, 0, 0, 0},
+        {"roof at rest", true, 0.5, 0, 0, 0, 2 * (32768 / 50)},
+        // Eighty times the change for the roof; a negative depth counts as 0.
+        {"roof sinking", true, 0.5, -0.1, 0, 0, 2 * ((32768 + 80 * 6554) / 50)},
+        {"roof rising", true, 0.5, 0.005, 0, 0, 2 * ((32768 - 80 * 328) / 50)},
+        {"roof rising fast", true, 0.5, 0.1, 0, 0, 0},
+        // The roof slides with a sixteenth of its velocity against it.
+        {"roof sliding", true, 0.5, 0, 1.0, 2 * -(65536 >> 4), 2 * (32768 / 50)},
+    };
+    for (const auto& c : cases) {
+        CarWorld world;
+        TestCar car;
+        car.orientation = fix_identity_matrix;
+        if (c.upside_down) fix_matrix_rotate_x(car.orientation, fix(128));
+        const double lowest = c.upside_down ? 13 : 4;
+        car.position = FixVector3(fix(300), fix(400), fix(23 + lowest - c.depth - c.dz));
+        car.reset_body();
+        car.position.z += fix(c.dz);
+        car.velocity = FixVector3(fix(c.vx), fix(0), fix(0));
+        car.clear_forces();
+        car.body_ground_contact();
+        EXPECT_TRUE(car.touching_ground) << c.what;
+        EXPECT_EQ(car.force.x.v, c.fx) << c.what;
+        EXPECT_EQ(car.force.y.v, 0) << c.what;
+        EXPECT_EQ(car.force.z.v, c.fz) << c.what;
+        // Every touching corner was brought up to date, with its old height kept.
+        const int corner = c.upside_down ? 2 : 0;
+        EXPECT_EQ(car.world_corners[corner].z, car.position.z + car.rotated_corners[corner].z) << c.what;
+        EXPECT_EQ(car.prev_corner_z[corner], car.world_corners[corner].z - fix(c.dz)) << c.what;
+    }
+
+    // Corners well above the ground are neither moved nor felt.
+    CarWorld world;
+    TestCar car;
+    car.position = FixVector3(fix(300), fix(400), fix(40));
+    car.reset_body();
+    const FixVector3 kept = car.world_corners[0];
+    car.position.z -= fix(10);
+    car.clear_forces();
+    car.body_ground_contact();
+    EXPECT_FALSE(car.touching_ground);
+    EXPECT_EQ(car.force.z.v, 0);
+    EXPECT_EQ(car.world_corners[0].z, kept.z);
+}
+
+// One integration of the four springs of a car high in the air.
+TEST(CarPhysics, SpringsMoveByTheirLengthAndRate)
+{
+    struct {
+        int shift;
+        double length, rate;
+        int32_t reaction, rate_after, length_after;  // raw; reaction is each wheel's push on the body, up
+    } cases[] = {
+        // a = (3.0 - 1.0) >> 6 plus 0.5 >> 6 = 2560; the rate gains -a >> 1, the length a quarter of the rate.
+        {2, 3.0, 0.5, -2560, 32768 - 1280, 196608 + ((32768 - 1280) >> 2)},
+        {2, -2.0, -1.0, 4096, -65536 + 2048, -131072 + ((-65536 + 2048) >> 2)},
+        {3, 3.0, 0.5, -2560, 32768 - 640, 196608 + ((32768 - 640) >> 3)},
+    };
+    for (const auto& c : cases) {
+        CarWorld world;
+        time_shift = c.shift;
+        TestCar car;
+        car.position = FixVector3(fix(300), fix(400), fix(500));
+        for (Axle& a : car.axles)
+            for (Wheel& w : a.wheels) {
+                w.spring_length = fix(c.length);
+                w.spring_rate = fix(c.rate);
+            }
+        car.place_wheels();
+        car.integrate();
+        for (Axle& a : car.axles)
+            for (Wheel& w : a.wheels) {
+                EXPECT_EQ(w.spring_force.v, c.reaction) << c.length;
+                EXPECT_EQ(w.spring_rate.v, c.rate_after) << c.length;
+                EXPECT_EQ(w.spring_length.v, c.length_after) << c.length;
+            }
+        // The reactions act straight along world z at the hubs.
+        EXPECT_EQ(car.force.x.v | car.force.y.v, 0);
+        EXPECT_EQ(car.force.z.v, 4 * c.reaction);
+    }
+}
+
+TEST(CarPhysics, TheOrientationTurnsByTheAngularVelocity)
+{
+    CarWorld world;
+    TestCar car;
+    car.position = FixVector3(fix(300), fix(400), fix(500));
+    car.velocity = FixVector3(fix(0), fix(0), fix(0));
+    // About z: the nose turns from +x towards +y, clockwise on the picture;
+    // about x: the right-hand side rises. Each by the damped value >> time_shift.
+    car.angular_velocity = FixVector3(fix(0.5), fix(0), fix(1));
+    car.place_wheels();
+    car.integrate();
+    EXPECT_EQ(car.angular_velocity.z.v, 65536 - 1024);
+    EXPECT_EQ(car.angular_velocity.x.v, 32768 - 512);
+    EXPECT_EQ(car.orientation.m[1][0].v, (65536 - 1024) >> 2);
+    EXPECT_EQ(car.orientation.m[2][1].v, (32768 - 512) >> 2);
+    EXPECT_EQ(car.orientation.m[0][0], fix(1));
+
+    // A torque enters the angular velocity shifted by time_shift + 10.
+    TestCar pushed;
+    pushed.position = FixVector3(fix(300), fix(400), fix(500));
+    pushed.place_wheels();
+    pushed.torque = FixVector3(fix(0), fix(0), fix(64));
+    pushed.integrate();
+    EXPECT_EQ(pushed.angular_velocity.z.v, 1024 - 16);
+}
+
+TEST(CarPhysics, ImpactVolumeIsFortyTimesTheForce)
+{
+    struct {
+        double fx, fy, fz;
+        int before, after;
+    } cases[] = {
+        {0, 0, 2.0, 0, 80}, {0, 0, -3.0, 0, 120}, {1.5, 0, 0, 0, 0},
+        {3, 4, 0, 0, 128}, {0, 0, 2.0, 100, 100}, {0, 2.5, 0, 90, 100},
+    };
+    for (const auto& c : cases) {
+        CarWorld world;
+        sound_on = true;
+        TestCar car;
+        car.position = FixVector3(fix(300), fix(400), fix(500));
+        car.place_wheels();
+        car.force = FixVector3(fix(c.fx), fix(c.fy), fix(c.fz));
+        car.impact_volume = c.before;
+        car.integrate();
+        EXPECT_EQ(car.impact_volume, c.after) << c.fx << "," << c.fy << "," << c.fz;
+    }
+}
+
+// Locked wheels brake with about an eighth of the speed an axle in every
+// sub-step: from the top of third gear that is several times the car's
+// weight, far past what its short wheelbase holds, and the car goes over
+// its nose; from a moderate speed it dips and comes back onto its wheels.
+TEST(CarPhysics, BrakingHardFromSpeedPitchesTheCarOverItsNose)
+{
+    struct {
+        int throttle_frames;
+        bool overturns;
+    } cases[] = {{40, false}, {80, false}, {120, true}};
+    for (const auto& c : cases) {
+        CarWorld world(4096, 512);
+        TestCar car;
+        place_car(car, 200, 500);
+        CarWorld::run(car, 100);
+        car.racing = true;
+        car.full_throttle = true;
+        CarWorld::run(car, c.throttle_frames);
+        car.full_throttle = false;
+        car.reverse = true;
+        double lowest_nose = 1, lowest_roof = 1;
+        for (int i = 0; i < 200; i++) {
+            CarWorld::run(car, 1);
+            lowest_nose = std::min(lowest_nose, f(car.orientation.m[2][0]));
+            lowest_roof = std::min(lowest_roof, f(car.orientation.m[2][2]));
+        }
+        EXPECT_LT(lowest_nose, -0.25) << c.throttle_frames;
+        if (c.overturns) {
+            EXPECT_LT(lowest_roof, -0.5) << c.throttle_frames;
+        } else {
+            EXPECT_GT(lowest_roof, 0.8) << c.throttle_frames;
+            EXPECT_GT(car.orientation.m[2][2], fix(0.99)) << c.throttle_frames;
+        }
+    }
 }
 
 TEST(OrientWithDirection, TurnsClockwiseStepsUntilFacingTheTarget)

@@ -165,6 +165,21 @@ TEST(Tyres, SidewaysForceIsBoundedAndTheExchangeLimited)
     EXPECT_EQ(t.car.axles[0].spin.v, (5 * 65536) >> 4);
 }
 
+TEST(Tyres, BothWheelsOfAnAxleExchangeWithItsSpinInTurn)
+{
+    CarWorld world;
+    // Rolling at 2.0 on locked wheels, both front wheels on the ground.
+    OneWheel t(2.0, 0.0);
+    t.car.axles[0].wheels[1].on_ground = true;
+    t.tyres();
+    // The right wheel takes 2.0 >> 4 into the spin, the left one what is
+    // left of the difference after that, >> 4.
+    const int32_t first = (2 * 65536) >> 4, second = (2 * 65536 - first) >> 4;
+    EXPECT_EQ(t.car.axles[0].spin.v, first + second);
+    EXPECT_EQ(t.car.force.x.v, -(first + second));
+    EXPECT_EQ(t.car.axles[1].spin, fix(0));
+}
+
 TEST(Tyres, AWheelOffTheGroundDoesNothing)
 {
     CarWorld world;
