@@ -157,6 +157,11 @@ public:
     void reset_body();
     void swap_with_next();
 
+    // Brings body corner k, or all eight, up to the position and
+    // orientation, keeping the corner's height before in prev_corner_z.
+    void update_corner(int k);
+    void update_corners();
+
     // Pictures.
     void render_sprite();
 };
@@ -201,7 +206,9 @@ void set_up_car_body(CarNode& car);
 // The car further ahead of the two.
 CarNode* race_leader(CarNode* a, CarNode* b);
 
-// Composing a car's picture.
+// Composing a car's picture. view_image is the table image under which a
+// body of that orientation is seen from the slanted view of the level.
+BtImage view_image(const FixMatrix& orientation);
 void draw_car_image(CarNode& car);
 void draw_wheel(CarNode& car, int axle, int wheel, int spoke);
 FixVector2 project_sprite_point(const FixVector3& p, const FixVector2& centre, const BtImage& image);

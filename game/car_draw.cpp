@@ -24,28 +24,6 @@ bool shown_this_frame(const CarNode& car)
     return (frame_counter & 4) == 0 || frame_counter - car.reposition_frame > blink_frames;
 }
 
-// Brings the body corners up to the last sub-step's position, for the
-// shadow and the next ground test.
-void refresh_corners(CarNode& car)
-{
-    for (int k = 0; k < 8; k++) {
-        car.prev_corner_z[k] = car.world_corners[k].z;
-        car.rotated_corners[k] = car.orientation * car.body_corners[k];
-        car.world_corners[k] = car.rotated_corners[k] + car.position;
-    }
-}
-
-BtImage view_image(const FixMatrix& orientation)
-{
-    FixMatrix v = fix_identity_matrix, t;
-    fix_matrix_rotate_x(v, view_tilt);
-    fix_matrix_mul(t, v, orientation);
-    FloatMatrix f;
-    for (int i = 0; i < 3; i++)
-        for (int j = 0; j < 3; j++) f.m[i][j] = (float)(t.m[i][j].v / 65536.0);
-    return index_to_image(angles_to_index(angles_from_matrix(f)));
-}
-
 void draw_shadow_polygon(CarNode& car)
 {
     const FixVector2 c = world_to_screen(car.position);
@@ -61,6 +39,17 @@ void draw_shadow_polygon(CarNode& car)
 }
 
 }  // namespace
+
+BtImage view_image(const FixMatrix& orientation)
+{
+    FixMatrix v = fix_identity_matrix, t;
+    fix_matrix_rotate_x(v, view_tilt);
+    fix_matrix_mul(t, v, orientation);
+    FloatMatrix f;
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++) f.m[i][j] = (float)(t.m[i][j].v / 65536.0);
+    return index_to_image(angles_to_index(angles_from_matrix(f)));
+}
 
 FixVector2 project_sprite_point(const FixVector3& p, const FixVector2& centre, const BtImage& image)
 {
@@ -110,7 +99,8 @@ void draw_wheel(CarNode& car, int axle, int wheel, int spoke)
 
 void CarNode::render_sprite()
 {
-    refresh_corners(*this);
+    // The shadow and the next ground test start from the last sub-step.
+    update_corners();
     clear_to_color(sprite_bitmap, 0);
     clear_to_color(shadow_bitmap, 0);
 
@@ -146,14 +136,7 @@ void CarNode::draw()
     if (!shown_this_frame(*this)) return;
 
     // What was drawn over the body image was mirrored beforehand.
-    if (image.h_flipped && image.v_flipped)
-        draw_sprite_vh_flip(work_bitmap, sprite_bitmap, x, y);
-    else if (image.h_flipped)
-        draw_sprite_h_flip(work_bitmap, sprite_bitmap, x, y);
-    else if (image.v_flipped)
-        draw_sprite_v_flip(work_bitmap, sprite_bitmap, x, y);
-    else
-        draw_sprite(work_bitmap, sprite_bitmap, x, y);
+    draw_sprite_mirrored(work_bitmap, sprite_bitmap, x, y, image);
     sprite_ras.add(x, y, x + sprite_bitmap->w, y + sprite_bitmap->h);
 }
 

@@ -10,6 +10,9 @@ inline fix abs_fix(fix a) { return a < 0 ? -a : a; }
 
 inline fix clamp_fix(fix a, fix lo, fix hi) { return a < lo ? lo : a > hi ? hi : a; }
 
+// How far a ground vector reaches, measured cheaply.
+inline fix mag_by_sums(const FixVector2& v) { return abs_fix(v.x) + abs_fix(v.y); }
+
 // Lengths whose squares would not fit 16.16 are taken in floating point.
 inline fix float_length(const FixVector3& a)
 {

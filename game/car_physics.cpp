@@ -23,8 +23,6 @@ const int spring_shift = 6;
 const fix spring_limit = fix(12);
 const fix impact_threshold = fix(1.6);
 
-fix mag_by_sums(const FixVector2& v) { return abs_fix(v.x) + abs_fix(v.y); }
-
 // c loses c >> shift, or one raw unit when that comes out 0, so that small
 // values still die out.
 void damp(fix& c, int shift)
@@ -127,6 +125,18 @@ void CarNode::physics_step()
     integrate();
 }
 
+void CarNode::update_corner(int k)
+{
+    prev_corner_z[k] = world_corners[k].z;
+    rotated_corners[k] = orientation * body_corners[k];
+    world_corners[k] = rotated_corners[k] + position;
+}
+
+void CarNode::update_corners()
+{
+    for (int k = 0; k < 8; k++) update_corner(k);
+}
+
 void CarNode::body_ground_contact()
 {
     touching_ground = false;
@@ -134,9 +144,7 @@ void CarNode::body_ground_contact()
         // Corners well above the ground cost one look-up.
         if (world_corners[i].z >= relief_height_coarse(world_corners[i])) continue;
 
-        prev_corner_z[i] = world_corners[i].z;
-        rotated_corners[i] = orientation * body_corners[i];
-        world_corners[i] = rotated_corners[i] + position;
+        update_corner(i);
 
         const FixVector3& p = world_corners[i];
         fix h = relief_height(p);

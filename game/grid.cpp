@@ -15,8 +15,6 @@ const int grid_spacing = 60;
 
 TrackNode* first_track_node() { return tracks ? tracks->begin() : nullptr; }
 
-fix mag_by_sums(const FixVector2& v) { return abs_fix(v.x) + abs_fix(v.y); }
-
 }  // namespace
 
 void CarNode::reset_body()
@@ -28,11 +26,7 @@ void CarNode::reset_body()
     last_x_ok_frame = last_y_ok_frame = last_upright_frame = frame_counter;
     velocity = FixVector3(fix(0), fix(0), fix(0));
     angular_velocity = velocity;
-    for (int i = 0; i < 8; i++) {
-        prev_corner_z[i] = world_corners[i].z;
-        rotated_corners[i] = orientation * body_corners[i];
-        world_corners[i] = rotated_corners[i] + position;
-    }
+    update_corners();
 }
 
 void CarNode::set_position(const FixVector2& p)

@@ -132,7 +132,7 @@ void CarNode::tyre_forces()
 
             const fix along = dot(u, f);
             FixVector3 side = -(u - along * f);
-            side = FixVector3(side.x >> grip.side_shift, side.y >> grip.side_shift, side.z >> grip.side_shift);
+            side = shift_right(side, grip.side_shift);
             const fix m = fsqrt(dot(side, side));
             if (m > max_side_force) side = side * (max_side_force / m);
 

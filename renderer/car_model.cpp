@@ -138,3 +138,15 @@ void draw_table_sprite(BITMAP* bmp, const BtImage& image, int top_colour, int si
     color_map = &car_colour_map;
     draw_lit_rle_sprite(bmp, s, (bmp->w - s->w) / 2, (bmp->h - s->h) / 2, colour);
 }
+
+void draw_sprite_mirrored(BITMAP* dst, BITMAP* src, int x, int y, const BtImage& image)
+{
+    if (image.h_flipped && image.v_flipped)
+        draw_sprite_vh_flip(dst, src, x, y);
+    else if (image.h_flipped)
+        draw_sprite_h_flip(dst, src, x, y);
+    else if (image.v_flipped)
+        draw_sprite_v_flip(dst, src, x, y);
+    else
+        draw_sprite(dst, src, x, y);
+}

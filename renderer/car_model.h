@@ -49,4 +49,8 @@ RLE_SPRITE* render_table_image(int n);
 // car's top and side colours do not enter the shared image (see above).
 void draw_table_sprite(BITMAP* bmp, const BtImage& image, int top_colour, int side_colour, int colour);
 
+// Draws src at (x, y), colour 0 transparent, mirrored as the image's flags
+// say: the stored views are unmirrored.
+void draw_sprite_mirrored(BITMAP* dst, BITMAP* src, int x, int y, const BtImage& image);
+
 #endif

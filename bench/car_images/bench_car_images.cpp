@@ -89,15 +89,7 @@ int main(int argc, char** argv)
             image.v_flipped = ((f + c) >> 3) & 1;
             clear_to_color(sprite[c], 0);
             draw_table_sprite(sprite[c], image, TOP_COLOUR_CODE, SIDE_COLOUR_CODE, lights[c % 4]);
-            const int x = 40 + 56 * c, y = 200 + (c % 3) * 60;
-            if (image.h_flipped && image.v_flipped)
-                draw_sprite_vh_flip(work, sprite[c], x, y);
-            else if (image.h_flipped)
-                draw_sprite_h_flip(work, sprite[c], x, y);
-            else if (image.v_flipped)
-                draw_sprite_v_flip(work, sprite[c], x, y);
-            else
-                draw_sprite(work, sprite[c], x, y);
+            draw_sprite_mirrored(work, sprite[c], 40 + 56 * c, 200 + (c % 3) * 60, image);
         }
     }
     const double per_frame_us = (now_ms() - t0) * 1000.0 / frames;

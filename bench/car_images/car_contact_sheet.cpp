@@ -5,6 +5,7 @@
 
 #include "dl2/fix_maths.h"
 #include "dl2/float_maths.h"
+#include "game/car.h"
 #include "renderer/bt.h"
 #include "renderer/car_model.h"
 #include "renderer/carpal.h"
@@ -21,32 +22,11 @@ BtImage image_of(const FloatMatrix& m)
     return index_to_image(angles_to_index(angles_from_matrix(m)));
 }
 
-// The view of a car in the race: the body turned by o, seen through the
-// camera's slant of 21 angle units.
-FloatMatrix race_view(const FixMatrix& o)
-{
-    FixMatrix v = fix_identity_matrix, t;
-    fix_matrix_rotate_x(v, fix(-21));
-    fix_matrix_mul(t, v, o);
-    FloatMatrix f;
-    for (int i = 0; i < 3; i++)
-        for (int j = 0; j < 3; j++) f.m[i][j] = (float)fixtof(t.m[i][j]);
-    return f;
-}
-
 void draw_cell(BITMAP* sheet, BITMAP* cell, int column, int row, const BtImage& image, int light)
 {
     clear_to_color(cell, 0);
     draw_table_sprite(cell, image, TOP_COLOUR_CODE, SIDE_COLOUR_CODE, light);
-    const int x = column * CELL, y = row * CELL;
-    if (image.h_flipped && image.v_flipped)
-        draw_sprite_vh_flip(sheet, cell, x, y);
-    else if (image.h_flipped)
-        draw_sprite_h_flip(sheet, cell, x, y);
-    else if (image.v_flipped)
-        draw_sprite_v_flip(sheet, cell, x, y);
-    else
-        draw_sprite(sheet, cell, x, y);
+    draw_sprite_mirrored(sheet, cell, column * CELL, row * CELL, image);
 }
 
 }  // namespace
@@ -77,12 +57,12 @@ int main(int argc, char** argv)
             // a slope nose up.
             FixMatrix o = fix_identity_matrix;
             fix_matrix_rotate_z(o, fix::raw(256 * 65536 / COLUMNS * k));
-            draw_cell(sheet, cell, k, row, image_of(race_view(o)), lights[r]);
+            draw_cell(sheet, cell, k, row, view_image(o), lights[r]);
             FixMatrix up = fix_identity_matrix;
             fix_matrix_rotate_y(up, fix(-14));
             FixMatrix climbing;
             fix_matrix_mul(climbing, o, up);
-            draw_cell(sheet, cell, k, row + 1, image_of(race_view(climbing)), lights[r]);
+            draw_cell(sheet, cell, k, row + 1, view_image(climbing), lights[r]);
             // Rolled over about the forward axis, and seen from above in
             // every band.
             BtAngles roll = {0.4f, 0.0f, 6.2831855f * k / COLUMNS};
