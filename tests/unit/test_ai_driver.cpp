@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/ai_driver.h"
+#include "game/console.h"
 #include "test_race_fixture.h"
 
 namespace {
@@ -159,6 +160,62 @@ TEST_F(AiDriver, NeverFullThrottleNorReverseInARace)
             ASSERT_TRUE(!c->full_throttle && !c->reverse) << "car " << c->car_number << " frame " << f;
         }
     }
+}
+
+// Whether anything was written on the console since it was last wiped.
+bool console_written()
+{
+    for (int y = 0; y < console_h; y++)
+        for (int x = 0; x < console_w; x++)
+            if (getpixel(console.bitmap, x, y) != 0) return true;
+    return false;
+}
+
+void wipe_console()
+{
+    clear_to_color(console.bitmap, 0);
+    console.x = console.y = 0;
+}
+
+TEST_F(AiDriver, F4PrintsTheValuesOfOneCarOncePerPress)
+{
+    released_race(3);
+    ai = static_cast<AiCarNode*>(first_computer_car(racing_cars));
+    console.on = true;
+    wipe_console();
+    ai->set_target(node(4));
+    stand(600, 600, 1, 0);
+    CarNode* other = ai->next();
+    ASSERT_NE(other, nullptr);
+    ASSERT_FALSE(other->is_human);
+
+    hold_key(KEY_F4);
+    ai->set_controls();
+    EXPECT_TRUE(console_written());
+    // The first line starts with the steering direction (the next letter
+    // and the next line shade the last column and row).
+    Console expected;
+    expected.on = true;
+    expected.write("unit_target = (");
+    for (int y = 0; y < 7; y++)
+        for (int x = 0; x < 15 * 8 - 1; x++) ASSERT_EQ(getpixel(console.bitmap, x, y), getpixel(expected.bitmap, x, y)) << x << "," << y;
+
+    // Still held: neither this car nor the next one prints again.
+    wipe_console();
+    other->set_controls();
+    ai->set_controls();
+    EXPECT_FALSE(console_written());
+    hold_key(KEY_F4, false);
+    ai->set_controls();
+    EXPECT_FALSE(console_written());
+    hold_key(KEY_F4);
+    other->set_controls();
+    EXPECT_TRUE(console_written());
+
+    release_all_keys();
+    ai->set_controls();
+    wipe_console();
+    console.on = false;
 }
 
 TEST_F(AiDriver, VectorLengthInFloatingPoint)
