@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "level_fixture.h"
 #include "level_reports.h"
@@ -126,11 +128,13 @@ TEST_F(ShippedBank, EveryTrackIsRaceable)
         calc_relief();
 
         // No part of the road, kerb to kerb, lies in water.
+        std::vector<std::pair<double, double>> road;
         for (TrackNode* n = tracks->begin(); n; n = n->next()) {
             const int count = track_segment_points(n);
             calc_track_spline(n, count);
             for (int i = 0; i < count; i++) {
                 const double x = spline_x[i] / 8.0, y = spline_y[i] / 8.0;
+                road.emplace_back(x, y);
                 const double dx = spline_x[i + 1] / 8.0 - x, dy = spline_y[i + 1] / 8.0 - y;
                 const double d = std::hypot(dx, dy);
                 if (d < 0.01) continue;
@@ -143,7 +147,26 @@ TEST_F(ShippedBank, EveryTrackIsRaceable)
             }
         }
 
-        // A grid of ten cars behind the start stays well inside the picture.
+        // No bend is so tight that the inner kerb, 60 units in, folds over:
+        // the radius through curve points about 12 units either side.
+        double tightest = 1e9;
+        const size_t points = road.size();
+        for (size_t i = 0; i < points; i++) {
+            const auto& a = road[(i + points - 3) % points];
+            const auto& b = road[i];
+            const auto& c = road[(i + 3) % points];
+            const double cross = std::fabs((b.first - a.first) * (c.second - a.second) -
+                                           (b.second - a.second) * (c.first - a.first));
+            if (cross < 1e-6) continue;
+            const double radius = std::hypot(b.first - a.first, b.second - a.second) *
+                                  std::hypot(c.first - b.first, c.second - b.second) *
+                                  std::hypot(a.first - c.first, a.second - c.second) / (2 * cross);
+            tightest = std::min(tightest, radius);
+        }
+        EXPECT_GE(tightest, 70);
+
+        // A grid of ten cars behind the start stands on the road and well
+        // inside the picture.
         TrackNode* start = tracks->begin();
         const FixVector2 t = track_node_tangent(start);
         const double tx = fixtof(t.x), ty = fixtof(t.y), tl = std::hypot(tx, ty);
@@ -151,6 +174,9 @@ TEST_F(ShippedBank, EveryTrackIsRaceable)
         for (int car = 0; car < 10; car++) {
             const double x = fixtof(start->x) - tx / 4 - tx / tl * 60 * car;
             const double y = fixtof(start->y) - ty / 4 - ty / tl * 60 * car;
+            const int under = terrain_type_at(FixVector3(fix(x), fix(y), fix(0)));
+            EXPECT_TRUE(under == TERRAIN_ROAD || under == TERRAIN_KERB_A || under == TERRAIN_KERB_B)
+                << "car " << car << " on terrain " << under;
             const FixVector2 q = world_to_screen(FixVector2(fix(x), fix(y)));
             EXPECT_GE(fixtof(q.x), 50) << "car " << car;
             EXPECT_LE(fixtof(q.x), picture_w - 50) << "car " << car;
