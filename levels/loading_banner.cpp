@@ -8,7 +8,18 @@
 
 const char* banner_line1 = "www.kestrix.example";
 const char* banner_line2 = "presents ...";
+
+namespace {
+
+struct LoadingBar {
+    int left, top, width, height;
+    int full;    // the progress value that fills the bar
+    int colour;
+    int drawn;   // pixels of the bar drawn so far
+};
 LoadingBar loading_bar;
+
+}  // namespace
 
 void start_loading_bar(int full, int colour)
 {

@@ -6,14 +6,6 @@
 extern const char* banner_line1;
 extern const char* banner_line2;
 
-struct LoadingBar {
-    int left, top, width, height;
-    int full;    // the progress value that fills the bar
-    int colour;
-    int drawn;   // pixels of the bar drawn so far
-};
-extern LoadingBar loading_bar;
-
 // Places the bar in the visible window and empties it.
 void start_loading_bar(int full, int colour);
 // The banner and the bar on work_bitmap, then the window onto the screen.

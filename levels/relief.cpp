@@ -54,6 +54,17 @@ inline void cell_of(fix x, fix y, int& i, int& j)
 
 bool free_registered = false;
 
+// The sum of the hills' heights (height units, base level 20) at a whole
+// world point, over every hill of `hills`.
+double hill_height_sum(int x, int y)
+{
+    float s = 20.0f;
+    if (!hills) return s;
+    for (HillNode* h = hills->begin(); h; h = h->next())
+        s += hill_share(x, y, h->x, h->y, h->width, h->height);
+    return s;
+}
+
 }  // namespace
 
 void init_relief()
@@ -84,15 +95,6 @@ void free_relief()
     if (ttype_bitty) destroy_bitmap(ttype_bitty);
     relief_bitty = nullptr;
     ttype_bitty = nullptr;
-}
-
-double hill_height_sum(int x, int y)
-{
-    float s = 20.0f;
-    if (!hills) return s;
-    for (HillNode* h = hills->begin(); h; h = h->next())
-        s += hill_share(x, y, h->x, h->y, h->width, h->height);
-    return s;
 }
 
 void calc_relief()

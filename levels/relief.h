@@ -38,10 +38,6 @@ void calc_relief();
 // The shaded level picture into background_bitmap, from both maps.
 void draw_relief();
 
-// The sum of the hills' heights (height units, base level 20) at a whole
-// world point, over every hill of `hills`.
-double hill_height_sum(int x, int y);
-
 // Interpolated ground height in world units.
 fix relief_height(fix x, fix y);
 fix relief_height(const FixVector2& p);
