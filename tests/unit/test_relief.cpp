@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "level_fixture.h"
+#include "game/view.h"
 #include "levels/hill.h"
+#include "levels/loading_banner.h"
 #include "levels/level.h"
 #include "levels/relief.h"
 
@@ -135,6 +137,34 @@ TEST_F(ReliefTest, WaterIsFlatAndRoadUsesTheRoadGreys)
         int c = getpixel(background_bitmap, x, 379);
         EXPECT_TRUE(c >= 86 && c <= 89) << c;
     }
+}
+
+TEST_F(ReliefTest, BannerBarSitsInTheWindowAndGrowsOnTheScreenOnly)
+{
+    // 640 x 480 gives a bar of 480 x 12 at (80, 240) inside the window.
+    const int kept_x = view_x, kept_y = view_y;
+    view_x = 100;
+    view_y = 40;
+    const int left = 180, top = 280;
+    start_loading_bar(100, 5);
+    draw_loading_banner(50);
+    EXPECT_EQ(getpixel(work_bitmap, left - 2, top - 2), 1);
+    EXPECT_EQ(getpixel(work_bitmap, left + 482, top + 14), 1);
+    EXPECT_EQ(getpixel(work_bitmap, left - 3, top), 0);
+    EXPECT_EQ(getpixel(work_bitmap, left + 240, top + 6), 5);
+    EXPECT_EQ(getpixel(work_bitmap, left + 241, top + 6), 1);
+    EXPECT_EQ(getpixel(screen, left + 100, top + 12), 5);
+    int text = 0;
+    for (int y = view_y + 150; y < view_y + 210; y++)
+        for (int x = view_x; x < view_x + 640; x++) text += getpixel(screen, x, y) == 4;
+    EXPECT_GT(text, 20);
+
+    extend_loading_bar(75);
+    EXPECT_EQ(getpixel(screen, left + 360, top + 6), 5);
+    EXPECT_EQ(getpixel(screen, left + 361, top + 6), 1);
+    EXPECT_EQ(getpixel(work_bitmap, left + 300, top + 6), 1);
+    view_x = kept_x;
+    view_y = kept_y;
 }
 
 TEST_F(ReliefTest, ControlEscapeDuringTheReliefLeavesWithCodeZero)
