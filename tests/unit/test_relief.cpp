@@ -83,6 +83,20 @@ TEST_F(ReliefTest, TallHillSaturatesAndKeepsTheRoadButNotTheKerb)
     // The maps cap at 127.5 units; the hill list does not.
     EXPECT_EQ(relief_height(fix(504), fix(500)), fix(127.5));
     EXPECT_GT(hill_height_at(fix(500), fix(500)), fix(160));
+
+    // White specks, one cell in sixteen, only where the ground is above
+    // 100 units: within about 136 units of the top.
+    draw_relief();
+    int specks = 0, stray = 0;
+    for (int y = 0; y < 512; y++) {
+        for (int x = 0; x < 1024; x++) {
+            if (getpixel(background_bitmap, x, y) != 4) continue;
+            specks++;
+            stray += x < 500 - 150 || x > 500 + 150;
+        }
+    }
+    EXPECT_GT(specks, 100);
+    EXPECT_EQ(stray, 0);
 }
 
 TEST_F(ReliefTest, LookupsOutsideTheLevelReadTheEdgeCells)
