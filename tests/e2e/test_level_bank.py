@@ -1,10 +1,12 @@
 """The level bank "demo.set" as the real game loads and saves it."""
 import os
 import shutil
+import subprocess
+import tempfile
 import unittest
 
 from harness import GameRun, Xvfb, run_to_exit
-from level_banks import bank_of, first_node_plain, level_records, shipped_text
+from level_banks import SHIPPED_BANK, SOURCE_DIR, bank_of, first_node_plain, level_records, shipped_text
 
 NOT_SAVED = "\nDidn't save level since there was a load error.\n"
 
@@ -133,6 +135,19 @@ class LevelBank(unittest.TestCase):
                 self.assertEqual(code, 0, out)
                 self.assertIn("*** Warning: could not write level bank 'data\\demo.set'; it is left as it was.\n", out)
                 self.assertEqual(self.get(self.bank_path(run)), text)
+
+    def test_the_build_copies_the_shipped_bank_only_where_none_is(self):
+        script = os.path.join(SOURCE_DIR, "data", "copy_if_missing.cmake")
+        with tempfile.TemporaryDirectory() as d:
+            dst = os.path.join(d, "run", "data", "demo.set")
+            copy = ["cmake", "-DSRC=" + SHIPPED_BANK, "-DDST=" + dst, "-P", script]
+            subprocess.run(copy, check=True, capture_output=True, timeout=60)
+            self.assertEqual(self.get(dst), shipped_text())
+            # A bank the game has written keeps the player's records.
+            with open(dst, "wb") as f:
+                f.write(b"the player's bank")
+            subprocess.run(copy, check=True, capture_output=True, timeout=60)
+            self.assertEqual(self.get(dst), "the player's bank")
 
 
 if __name__ == "__main__":
