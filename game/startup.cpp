@@ -70,6 +70,12 @@ void blitz_init()
     setup_mouse_cursor();
 }
 
+void virtual_size_for_video_memory(int kb, int& w, int& h)
+{
+    w = kb < 2048 ? 1024 : 2048;
+    h = kb < 1024 ? 512 : 1024;
+}
+
 void setup_graphics()
 {
     if (plat_set_gfx_mode(GFX_AUTODETECT, 640, 480, 0, 0) != 0) {
@@ -85,16 +91,7 @@ void setup_graphics()
         message_out.write(" Buy a better computer!\n");
         std::exit(1);
     }
-    if (kb < 1024) {
-        virtual_x_max = 1024;
-        virtual_y_max = 512;
-    } else if (kb < 2048) {
-        virtual_x_max = 1024;
-        virtual_y_max = 1024;
-    } else {
-        virtual_x_max = 2048;
-        virtual_y_max = 1024;
-    }
+    virtual_size_for_video_memory(kb, virtual_x_max, virtual_y_max);
     picture_w = virtual_x_max;
     picture_h = virtual_y_max;
     world_w = picture_w;

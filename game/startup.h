@@ -23,6 +23,8 @@ extern char** main_argv;
 
 void parse_options();
 void blitz_init();
+// The virtual screen that this much video memory (in KB, 512 or more) holds.
+void virtual_size_for_video_memory(int kb, int& w, int& h);
 void setup_graphics();
 void setup_graphics_screen();
 int select_mode_640x480();

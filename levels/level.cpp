@@ -21,9 +21,7 @@ void virtual_size(int& w, int& h)
         h = virtual_y_max;
         return;
     }
-    const int kb = plat_video_memory() / 1024;
-    w = kb < 1024 ? 1024 : kb < 2048 ? 1024 : 2048;
-    h = kb < 1024 ? 512 : 1024;
+    virtual_size_for_video_memory(plat_video_memory() / 1024, w, h);
 }
 
 void unrecognised(RList* section)

@@ -5,21 +5,13 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import GameRun, Xvfb, run_to_exit
+from harness import GameRun, XvfbTestCase, run_to_exit
 from level_banks import SHIPPED_BANK, SOURCE_DIR, bank_of, first_node_plain, level_records, shipped_text
 
 NOT_SAVED = "\nDidn't save level since there was a load error.\n"
 
 
-class LevelBank(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.x = Xvfb().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.x.__exit__(None, None, None)
-
+class LevelBank(XvfbTestCase):
     def new_run(self):
         run = GameRun(self.x)
         self.addCleanup(run.cleanup)

@@ -5,7 +5,7 @@ import os
 import time
 import unittest
 
-from harness import GameRun, Xvfb, read_ppm, RUN_DIR
+from harness import GameRun, RUN_DIR, XvfbTestCase, read_ppm
 from level_banks import bank_of, level_records, record_field, shipped_text
 
 # Palette slots every level palette shares.
@@ -24,15 +24,7 @@ def near(a, b, tolerance=6):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
 
 
-class LevelPictures(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.x = Xvfb().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.x.__exit__(None, None, None)
-
+class LevelPictures(XvfbTestCase):
     def window_pixels(self, run, shot):
         w, h, data = read_ppm(shot)
         g = run.geometry

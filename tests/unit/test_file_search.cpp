@@ -8,6 +8,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "scratch_dir.h"
 #include "dl2/check.h"
 
 namespace {
@@ -15,29 +16,9 @@ namespace {
 // Each test runs in a scratch directory of its own as the current directory.
 class FileSearch : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/kestrix-search-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd = cwd;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        mkdir("data", 0755);
-    }
-    void TearDown() override
-    {
-        ASSERT_EQ(chdir(old_cwd.c_str()), 0);
-        std::system(("rm -rf " + dir).c_str());
-    }
-    static void touch(const char* p)
-    {
-        FILE* f = std::fopen(p, "w");
-        ASSERT_NE(f, nullptr);
-        std::fclose(f);
-    }
-    std::string dir, old_cwd;
+    void SetUp() override { mkdir("data", 0755); }
+    static void touch(const char* p) { ASSERT_TRUE(write_bytes(p, std::string())); }
+    ScratchDir scratch{"kestrix-search"};
 };
 
 TEST_F(FileSearch, FirstDirectoryOfTheListWins)

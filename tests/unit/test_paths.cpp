@@ -8,29 +8,16 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "scratch_dir.h"
 
 namespace {
 
 class Paths : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/kestrix-paths-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd = cwd;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        unsetenv("KESTRIX_DOS_ROOT");
-    }
-    void TearDown() override
-    {
-        unsetenv("KESTRIX_DOS_ROOT");
-        ASSERT_EQ(chdir(old_cwd.c_str()), 0);
-        std::system(("rm -rf " + dir).c_str());
-    }
-    std::string dir, old_cwd;
+    void SetUp() override { unsetenv("KESTRIX_DOS_ROOT"); }
+    void TearDown() override { unsetenv("KESTRIX_DOS_ROOT"); }
+    ScratchDir scratch{"kestrix-paths"};
+    const std::string& dir = scratch.path();
 };
 
 TEST_F(Paths, Translation)
