@@ -132,7 +132,9 @@ inline std::string generated_data_dat()
 #ifdef KESTRIX_RUN_DIR
     candidates.push_back(std::string(KESTRIX_RUN_DIR) + "/data/data.dat");
 #endif
+#ifdef TEST_SOURCE_DIR
     candidates.push_back(std::string(TEST_SOURCE_DIR) + "/../build/run/data/data.dat");
+#endif
     candidates.push_back("../run/data/data.dat");
     for (const std::string& c : candidates)
         if (std::FILE* f = std::fopen(c.c_str(), "rb")) {

@@ -309,7 +309,7 @@ protected:
         put("data/test.pal", pal);
         current_level = &level;
         loaded_palette_name = "";
-        LevelDisplay::palette_writes() = 0;
+        FakeDisplay::palette_writes().clear();
     }
     void TearDown() override
     {
@@ -329,9 +329,9 @@ TEST_F(Palettes, FileIsLoadedOnceWithColourZeroBlack)
     EXPECT_EQ(game_palette[0].b, 0);
     EXPECT_EQ(game_palette[100].r, 63);
     EXPECT_EQ(game_palette[100].g, 100 % 64);
-    EXPECT_EQ(LevelDisplay::palette_writes(), 1);
+    EXPECT_EQ((int)FakeDisplay::palette_writes().size(), 1);
     load_level_palette();
-    EXPECT_EQ(LevelDisplay::palette_writes(), 1);
+    EXPECT_EQ((int)FakeDisplay::palette_writes().size(), 1);
 }
 
 TEST_F(Palettes, MissingFileWarnsAndUsesTheDefault)
@@ -341,7 +341,7 @@ TEST_F(Palettes, MissingFileWarnsAndUsesTheDefault)
     EXPECT_EQ(r.text, "*** Warning: palette file 'nosuch' not found on disk!\n");
     EXPECT_EQ(game_palette[100].g, 100 % 64);
     EXPECT_EQ(game_palette[100].r, 100 % 64);
-    EXPECT_EQ(LevelDisplay::palette_writes(), 1);
+    EXPECT_EQ((int)FakeDisplay::palette_writes().size(), 1);
 }
 
 TEST_F(Palettes, DefaultPaletteKeepsEntryZeroAndTwoDefaultLevelsNeverTouchIt)
@@ -353,11 +353,11 @@ TEST_F(Palettes, DefaultPaletteKeepsEntryZeroAndTwoDefaultLevelsNeverTouchIt)
     load_level_palette();
     EXPECT_EQ(game_palette[0].r, 9);
     EXPECT_EQ(game_palette[5].r, 5);
-    EXPECT_EQ(LevelDisplay::palette_writes(), 2);
+    EXPECT_EQ((int)FakeDisplay::palette_writes().size(), 2);
     LevelNode other;
     current_level = &other;
     load_level_palette();
-    EXPECT_EQ(LevelDisplay::palette_writes(), 2);
+    EXPECT_EQ((int)FakeDisplay::palette_writes().size(), 2);
 }
 
 }  // namespace
