@@ -1,7 +1,7 @@
 #include "game/car.h"
 #include "game/palette.h"
 #include "game/race.h"
-#include "game/startup.h"
+#include "game/screen.h"
 #include "levels/fixed_line.h"
 #include "levels/relief.h"
 #include "renderer/car_model.h"

@@ -6,8 +6,8 @@
 #include "game/car.h"
 #include "game/car_maths.h"
 #include "game/race.h"
+#include "game/screen.h"
 #include "game/sound.h"
-#include "game/startup.h"
 #include "levels/relief.h"
 
 namespace {

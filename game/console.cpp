@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "game/startup.h"
-#include "game/view.h"
+#include "game/screen.h"
 
 Console console;
 

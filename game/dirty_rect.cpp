@@ -4,7 +4,7 @@
 
 #include "dl2/check.h"
 #include "game/palette.h"
-#include "game/startup.h"
+#include "game/screen.h"
 
 // Constant-initialised, so records made by other units' static objects can
 // link in before main().

@@ -3,7 +3,7 @@
 #include "game/car.h"
 #include "game/car_maths.h"
 #include "game/race.h"
-#include "game/startup.h"
+#include "game/screen.h"
 #include "levels/level.h"
 #include "levels/relief.h"
 #include "levels/track.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "game/race.h"
-#include "game/startup.h"
+#include "game/screen.h"
 #include "levels/relief.h"
 
 namespace {

@@ -3,7 +3,8 @@
 #include "dl2/check.h"
 #include "dl2/io.h"
 #include "game/race.h"
-#include "game/startup.h"
+#include "game/screen.h"
+#include "gui/prefs.h"
 #include "levels/level.h"
 #include "levels/level_bank.h"
 #include "levels/level_palette.h"
@@ -16,7 +17,7 @@ bool level_changed = false;
 
 void build_level()
 {
-    if (!current_level) select_current_level();
+    if (!current_level) select_current_level(perm_selected_level);
     use_level_lists();
     CHECK(tracks);
     CHECK(hills);
@@ -43,11 +44,11 @@ void build_level()
     world_w = current_level->width;
     world_h = 2 * current_level->height;
 
-    plat_set_clip(screen, 0, 0, virtual_x_max - 1, virtual_y_max - 1);
+    clip_to_virtual_screen(screen);
     clear_to_color(screen, 0);
     level_changed = false;
-    plat_set_clip(background_bitmap, 0, 0, virtual_x_max - 1, virtual_y_max - 1);
-    plat_set_clip(work_bitmap, 0, 0, virtual_x_max - 1, virtual_y_max - 1);
+    clip_to_virtual_screen(background_bitmap);
+    clip_to_virtual_screen(work_bitmap);
     clear_to_color(background_bitmap, 0);
     clear_to_color(work_bitmap, 0);
 

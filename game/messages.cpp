@@ -1,8 +1,7 @@
 #include "game/messages.h"
 
 #include "dl2/check.h"
-#include "game/startup.h"
-#include "game/view.h"
+#include "game/screen.h"
 
 Internal_Message* message_queue = nullptr;
 Internal_Message* current_message = nullptr;

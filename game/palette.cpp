@@ -1,8 +1,8 @@
 #include "game/palette.h"
 
+#include "game/screen.h"
 #include "renderer/carpal.h"
 
-PALETTE game_palette;
 int timing_bars = 0;
 
 namespace {

@@ -1,10 +1,10 @@
-// The palette on the screen and colour 0, the border colour.
+// Putting game_palette on the screen with the cars' colours, and colour 0,
+// the border colour.
 #ifndef KESTRIX_GAME_PALETTE_H
 #define KESTRIX_GAME_PALETTE_H
 
 #include "platform/plat.h"
 
-extern PALETTE game_palette;
 extern int timing_bars;
 
 void set_game_palette(bool tint, int r, int g, int b);

@@ -11,6 +11,7 @@
 #include "game/hogs.h"
 #include "game/messages.h"
 #include "game/palette.h"
+#include "game/screen.h"
 #include "game/sound.h"
 #include "game/startup.h"
 #include "game/view.h"
@@ -69,11 +70,6 @@ bool pressed(int scancode, bool& flag)
 void wait_key_up(int scancode)
 {
     while (dos_key(scancode)) plat_idle();
-}
-
-void clip_to_virtual_screen(BITMAP* b)
-{
-    plat_set_clip(b, 0, 0, virtual_x_max - 1, virtual_y_max - 1);
 }
 
 void park(CarNode* car)

@@ -6,21 +6,10 @@
 #include "dl2/check.h"
 #include "dl2/io.h"
 #include "game/palette.h"
+#include "game/screen.h"
 #include "game/view.h"
 #include "gui/prefs.h"
 #include "renderer/carpal.h"
-
-int virtual_x_max, virtual_y_max;
-int picture_w, picture_h;
-int world_w, world_h;
-BITMAP* background_bitmap;
-BITMAP* work_bitmap;
-BITMAP* shadow_pattern;
-BITMAP* pattern_bitmap;
-BITMAP* mouse_cursor_bitmap;
-DATAFILE* datafile;
-FONT* gui_font;
-RGB* default_palette;
 
 bool use_sound = true;
 int main_argc;
@@ -68,12 +57,6 @@ void blitz_init()
 
     setup_graphics();
     setup_mouse_cursor();
-}
-
-void virtual_size_for_video_memory(int kb, int& w, int& h)
-{
-    w = kb < 2048 ? 1024 : 2048;
-    h = kb < 1024 ? 512 : 1024;
 }
 
 void setup_graphics()

@@ -4,9 +4,8 @@
 #include "dl2/io.h"
 #include "game/console.h"
 #include "game/palette.h"
-#include "game/startup.h"
+#include "game/screen.h"
 
-int view_x = 0, view_y = 0;
 FixVector2 lazy_current(fix(0), fix(0));
 int lazy_urgency = 0;
 

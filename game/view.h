@@ -5,9 +5,6 @@
 #include "dl2/fix_maths.h"
 #include "platform/plat.h"
 
-// Top-left corner of the visible window inside the level picture, pixels.
-extern int view_x, view_y;
-
 // The point the lazy camera centres on, and how hurried it is (0..3).
 extern FixVector2 lazy_current;
 extern int lazy_urgency;

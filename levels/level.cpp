@@ -2,7 +2,7 @@
 
 #include "dl2/check.h"
 #include "dl2/rnode.h"
-#include "game/startup.h"
+#include "game/screen.h"
 #include "platform/plat.h"
 
 LevelList* levels = new LevelList;

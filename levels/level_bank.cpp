@@ -5,8 +5,7 @@
 #include "dl2/check.h"
 #include "dl2/list_file.h"
 #include "dl2/rnode.h"
-#include "game/startup.h"
-#include "gui/prefs.h"
+#include "game/screen.h"
 #include "levels/level.h"
 #include "platform/plat.h"
 
@@ -119,11 +118,11 @@ void save_level_bank()
     }
 }
 
-void select_current_level()
+void select_current_level(const String& wanted)
 {
     if (!current_level) {
         for (LevelNode* l = levels->begin(); l && !current_level; l = l->next())
-            if (l->name.equals(perm_selected_level)) current_level = l;
+            if (l->name.equals(wanted)) current_level = l;
         for (LevelNode* l = levels->begin(); l && !current_level; l = l->next())
             if (l->width <= virtual_x_max && l->height <= virtual_y_max) current_level = l;
         if (!current_level) {

@@ -16,9 +16,9 @@ void save_level_bank();
 // The header comments and every level, exactly as the bank is saved.
 Output& write_level_bank(Output& out);
 
-// Chooses current_level when none is: by perm_selected_level, else the
-// first level that fits the virtual screen.
-void select_current_level();
+// Chooses current_level when none is: the level named `wanted` (the
+// options' selected level), else the first that fits the virtual screen.
+void select_current_level(const String& wanted);
 // Points `tracks` and `hills` at the current level's lists and makes its
 // first node a checkpoint.
 void use_level_lists();

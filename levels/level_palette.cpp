@@ -3,8 +3,7 @@
 #include <cstdio>
 
 #include "dl2/check.h"
-#include "game/palette.h"
-#include "game/startup.h"
+#include "game/screen.h"
 #include "levels/level.h"
 #include "platform/plat.h"
 

@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-#include "game/startup.h"
-#include "game/view.h"
+#include "game/screen.h"
 #include "platform/plat.h"
 
 const char* banner_line1 = "www.kestrix.example";

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "dl2/check.h"
-#include "game/startup.h"
+#include "game/screen.h"
 #include "levels/hill.h"
 #include "levels/level.h"
 #include "levels/loading_banner.h"

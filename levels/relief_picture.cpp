@@ -4,8 +4,7 @@
 #include <cstdint>
 
 #include "dl2/check.h"
-#include "game/startup.h"
-#include "game/view.h"
+#include "game/screen.h"
 #include "levels/loading_banner.h"
 #include "levels/relief.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "dl2/check.h"
-#include "game/startup.h"
+#include "game/screen.h"
 #include "levels/fixed_line.h"
 #include "levels/level.h"
 #include "levels/relief.h"

@@ -18,8 +18,7 @@
 #include <string>
 
 #include "game/level_build.h"
-#include "game/palette.h"
-#include "game/startup.h"
+#include "game/screen.h"
 #include "level_fixture.h"
 #include "levels/level.h"
 #include "levels/level_palette.h"

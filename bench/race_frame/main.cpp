@@ -24,7 +24,7 @@
 #include "game/level_build.h"
 #include "game/messages.h"
 #include "game/race.h"
-#include "game/startup.h"
+#include "game/screen.h"
 #include "gui/prefs.h"
 #include "level_fixture.h"
 #include "levels/level.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/dirty_rect.h"
-#include "game/startup.h"
+#include "game/screen.h"
 #include "platform/plat.h"
 
 namespace {

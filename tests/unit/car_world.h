@@ -15,8 +15,8 @@
 #include "fake_screen.h"
 #include "game/car.h"
 #include "game/race.h"
+#include "game/screen.h"
 #include "game/sound.h"
-#include "game/startup.h"
 #include "levels/level.h"
 #include "levels/relief.h"
 

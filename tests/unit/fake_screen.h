@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/screen.h"
 #include "game/startup.h"
 #include "platform/plat.h"
 

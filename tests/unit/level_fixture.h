@@ -10,7 +10,7 @@
 #include "dl2/list_file.h"
 #include "dl2/rnode.h"
 #include "dl2/tokeniser.h"
-#include "game/startup.h"
+#include "game/screen.h"
 #include "levels/relief.h"
 #include "platform/plat.h"
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "child_process.h"
+#include "game/screen.h"
+#include "game/view.h"
 #include "test_race_fixture.h"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "car_world.h"
 #include "game/dirty_rect.h"
+#include "game/screen.h"
 
 namespace {
 

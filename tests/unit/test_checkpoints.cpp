@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/screen.h"
 #include "test_race_fixture.h"
 
 namespace {

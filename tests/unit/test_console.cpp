@@ -4,7 +4,7 @@
 
 #include "fake_screen.h"
 #include "game/console.h"
-#include "game/view.h"
+#include "game/screen.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "child_process.h"
 #include "fake_screen.h"
 #include "game/dirty_rect.h"
+#include "game/screen.h"
 
 namespace {
 

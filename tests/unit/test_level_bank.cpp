@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/palette.h"
+#include "game/screen.h"
 #include "gui/prefs.h"
 #include "level_fixture.h"
 #include "level_reports.h"
@@ -189,7 +189,7 @@ protected:
 TEST_F(Selection, ByNameWhateverItsSize)
 {
     perm_selected_level = "Big";
-    select_current_level();
+    select_current_level(perm_selected_level);
     EXPECT_STREQ(current_level->name.chars(), "Big");
     EXPECT_EQ(tracks, current_level->track_list);
     EXPECT_EQ(hills, current_level->hill_list);
@@ -198,7 +198,7 @@ TEST_F(Selection, ByNameWhateverItsSize)
 TEST_F(Selection, OtherwiseTheFirstThatFitsAndItsStartBecomesACheckpoint)
 {
     perm_selected_level = "big";  // names are compared exactly
-    select_current_level();
+    select_current_level(perm_selected_level);
     EXPECT_STREQ(current_level->name.chars(), "Small");
     EXPECT_TRUE(tracks->begin()->checkpoint);
     EXPECT_FALSE(tracks->begin()->next()->checkpoint);
@@ -207,7 +207,7 @@ TEST_F(Selection, OtherwiseTheFirstThatFitsAndItsStartBecomesACheckpoint)
 TEST_F(Selection, NoLevelThatFitsIsFatal)
 {
     virtual_x_max = 512;
-    EXPECT_EXIT(select_current_level(), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(select_current_level(perm_selected_level), testing::ExitedWithCode(1), "");
 }
 
 // A private directory as the current one, with data\ in it.

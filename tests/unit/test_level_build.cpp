@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/level_build.h"
+#include "game/screen.h"
 #include "level_fixture.h"
 #include "levels/level.h"
 #include "levels/level_palette.h"

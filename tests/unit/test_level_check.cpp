@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/screen.h"
 #include "level_fixture.h"
 #include "level_reports.h"
 #include "levels/level.h"

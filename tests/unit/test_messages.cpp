@@ -7,7 +7,7 @@
 #include "child_process.h"
 #include "fake_screen.h"
 #include "game/messages.h"
-#include "game/view.h"
+#include "game/screen.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "fake_screen.h"
 #include "game/palette.h"
+#include "game/screen.h"
 #include "renderer/carpal.h"
 
 namespace {

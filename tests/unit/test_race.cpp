@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "child_process.h"
+#include "game/palette.h"
 #include "test_race_fixture.h"
 
 namespace {

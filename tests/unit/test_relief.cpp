@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "game/screen.h"
 #include "level_fixture.h"
-#include "game/view.h"
 #include "levels/hill.h"
 #include "levels/loading_banner.h"
 #include "levels/level.h"

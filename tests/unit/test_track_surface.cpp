@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "game/screen.h"
 #include "level_fixture.h"
 #include "levels/fixed_line.h"
 #include "levels/hill.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "car_world.h"
+#include "game/screen.h"
 
 namespace {
 

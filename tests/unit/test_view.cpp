@@ -5,6 +5,7 @@
 #include "child_process.h"
 #include "fake_screen.h"
 #include "game/console.h"
+#include "game/screen.h"
 #include "game/view.h"
 
 namespace {
