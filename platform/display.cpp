@@ -1,8 +1,8 @@
-#include "display.h"
+#include "platform/display.h"
 
 #include <cstdlib>
 
-#include "system.h"
+#include "platform/system.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #ifndef KESTRIX_PLATFORM_DISPLAY_H
 #define KESTRIX_PLATFORM_DISPLAY_H
 
-#include "allegro_base.h"
+#include "platform/allegro_base.h"
 
 // set_gfx_mode, with GFX_AUTODETECT opening a window unless
 // KESTRIX_FULLSCREEN=1.

@@ -1,10 +1,10 @@
-#include "fix.h"
+#include "platform/fix.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
-#include "allegro_base.h"
+#include "platform/allegro_base.h"
 
 int32_t ftofix22(double x)
 {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "allegro_base.h"
+#include "platform/allegro_base.h"
 
 // Raw 16.16 routines. Allegro's fixtof, itofix and fixtoi already behave as
 // they should; its ftofix does not, so the name is taken over.

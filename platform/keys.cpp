@@ -1,8 +1,8 @@
-#include "keys.h"
+#include "platform/keys.h"
 
 #include <cctype>
 
-#include "allegro_base.h"
+#include "platform/allegro_base.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "paths.h"
+#include "platform/paths.h"
 
 #include <dirent.h>
 #include <strings.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "allegro_base.h"
+#include "platform/allegro_base.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sound_config.h"
+#include "platform/sound_config.h"
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "allegro_base.h"
-#include "paths.h"
+#include "platform/allegro_base.h"
+#include "platform/paths.h"
 #include <allegro/internal/aintern.h>
 
 namespace {

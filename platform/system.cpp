@@ -1,11 +1,11 @@
-#include "system.h"
+#include "platform/system.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "allegro_base.h"
+#include "platform/allegro_base.h"
 
 namespace {
 
