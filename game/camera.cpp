@@ -47,7 +47,7 @@ const int put_back_limit = 1000;
 
 fix picture_y(const CarNode* car)
 {
-    return (car->position.y - fix_sqrt3 * car->position.z) / 2;
+    return projected_y(car->position.y, car->position.z);
 }
 
 FixVector2 picture_point(const CarNode* car)

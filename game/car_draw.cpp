@@ -16,9 +16,6 @@ const int wheel_colour = 1;
 const int spoke_colour = 3;
 const int shadow_colour = 1;
 
-// Grows towards the viewer, who looks from the +y side, 30 degrees up.
-fix nearness(const FixVector3& p) { return (p.z + fix_sqrt3 * p.y) / 2; }
-
 bool shown_this_frame(const CarNode& car)
 {
     return (frame_counter & 4) == 0 || frame_counter - car.reposition_frame > blink_frames;
@@ -55,7 +52,7 @@ FixVector2 project_sprite_point(const FixVector3& p, const FixVector2& centre, c
 {
     fix x = p.x;
     if (image.h_flipped) x = -x;
-    fix y = (p.y - fix_sqrt3 * p.z) / 2;
+    fix y = projected_y(p.y, p.z);
     if (image.v_flipped) y = -y;
     return FixVector2(x + centre.x, y + centre.y);
 }
@@ -111,7 +108,7 @@ void CarNode::render_sprite()
     for (int i = 0; i < 2; i++) {
         for (int j = 0; j < 2; j++) {
             Wheel& w = axles[i].wheels[j];
-            w.drawn_after_body = nearness(w.anchor_rotated) < nearness(w.hub_rotated);
+            w.drawn_after_body = depth_key(w.anchor_rotated) < depth_key(w.hub_rotated);
             if (!w.drawn_after_body) draw_wheel(*this, i, j, 0);
         }
     }
@@ -130,7 +127,7 @@ void CarNode::render_sprite()
 
 void CarNode::draw()
 {
-    screen_pos = FixVector2(position.x, (position.y - fix_sqrt3 * position.z) / 2);
+    screen_pos = projected(position);
     sprite_pos = screen_pos - sprite_centre;
     const int x = fixtoi(sprite_pos.x), y = fixtoi(sprite_pos.y);
     if (!shown_this_frame(*this)) return;

@@ -20,7 +20,7 @@ TrackNode* first_track_node() { return tracks ? tracks->begin() : nullptr; }
 void CarNode::reset_body()
 {
     upside_down = false;
-    screen_pos = FixVector2(position.x, (position.y - fix_sqrt3 * position.z) / 2);
+    screen_pos = projected(position);
     // Blinks for 40 frames; the position check starts afresh.
     reposition_frame = last_input_frame = frame_counter;
     last_x_ok_frame = last_y_ok_frame = last_upright_frame = frame_counter;

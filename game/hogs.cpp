@@ -109,7 +109,7 @@ void HogNode::move()
 void HogNode::update_position()
 {
     point = FixVector3(x, y, relief_height(x, y) + fix(5));
-    screen_pos = FixVector2(x, (y - fix_sqrt3 * point.z) / 2);
+    screen_pos = projected(point);
 }
 
 void HogNode::draw()

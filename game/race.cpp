@@ -401,10 +401,10 @@ void start_game()
 void update_depth_keys()
 {
     for (CarNode* car = racing_cars.begin(); car; car = car->next())
-        car->depth = (car->position.z + fix_sqrt3 * car->position.y) / 2;
+        car->depth = depth_key(car->position);
     for (HogNode* hog = hogs.begin(); hog; hog = hog->next()) {
         if (hog->splat_counter <= 17)
-            hog->depth = (relief_height(hog->x, hog->y) + fix_sqrt3 * hog->y) / 2;
+            hog->depth = depth_key(hog->y, relief_height(hog->x, hog->y));
         else
             hog->depth = fix(9999);
     }

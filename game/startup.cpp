@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dl2/check.h"
+#include "dl2/file_search.h"
 #include "dl2/io.h"
 #include "game/palette.h"
 #include "game/screen.h"

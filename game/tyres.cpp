@@ -60,7 +60,7 @@ void paint_mark(Wheel& w, int kind, int r)
 
     const FixVector3& c = w.contact_world;
     const int px = (c.x + jx).v >> 16;
-    const int py = ((c.y - fix_sqrt3 * c.z) / 2 + jy).v >> 16;
+    const int py = (projected_y(c.y, c.z) + jy).v >> 16;
     if (background_bitmap && getpixel(background_bitmap, px, py) != unpainted_colour)
         putpixel(background_bitmap, px, py, colour);
 }

@@ -24,11 +24,6 @@ int clamp_window(fix v, int picture, int screen_size)
     return fixtoi(v);
 }
 
-fix abs_fix(fix v)
-{
-    return v < fix(0) ? -v : v;
-}
-
 void step_towards(fix& cur, fix target, fix s)
 {
     if (cur + s < target)

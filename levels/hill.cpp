@@ -62,7 +62,7 @@ void HillNode::calc_screen_pos()
 {
     const fix h = hill_height_at(fix(x), fix(y));
     screen_x = fix(x);
-    screen_y = (fix(y) - fix_sqrt3 * h) / 2 + fix(height);
+    screen_y = projected_y(fix(y), h) + fix(height);
 }
 
 void HillList::read(RList* section)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "dl2/check.h"
+#include "dl2/file_search.h"
 #include "dl2/list_file.h"
 #include "dl2/rnode.h"
 #include "game/screen.h"

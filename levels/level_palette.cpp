@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dl2/check.h"
+#include "dl2/file_search.h"
 #include "game/screen.h"
 #include "levels/level.h"
 #include "platform/plat.h"

@@ -218,10 +218,30 @@ fix hill_height_at(const FixVector3& p) { return hill_height_at(p.x, p.y); }
 
 FixVector2 world_to_screen(const FixVector2& p)
 {
-    return FixVector2(p.x, (p.y - fix_sqrt3 * relief_height(p.x, p.y)) / 2);
+    return FixVector2(p.x, projected_y(p.y, relief_height(p.x, p.y)));
 }
 
 FixVector2 world_to_screen(const FixVector3& p)
 {
     return world_to_screen(FixVector2(p.x, p.y));
+}
+
+fix projected_y(fix y, fix z)
+{
+    return (y - fix_sqrt3 * z) / 2;
+}
+
+FixVector2 projected(const FixVector3& p)
+{
+    return FixVector2(p.x, projected_y(p.y, p.z));
+}
+
+fix depth_key(fix y, fix z)
+{
+    return (z + fix_sqrt3 * y) / 2;
+}
+
+fix depth_key(const FixVector3& p)
+{
+    return depth_key(p.y, p.z);
 }

@@ -56,5 +56,12 @@ fix hill_height_at(const FixVector3& p);
 // The picture point of the ground under a world point (z is ignored).
 FixVector2 world_to_screen(const FixVector3& p);
 FixVector2 world_to_screen(const FixVector2& p);
+// The ground is seen from the +y side, 30 degrees up: a world point lands on
+// the picture at (x, (y - sqrt(3) z) / 2).
+fix projected_y(fix y, fix z);
+FixVector2 projected(const FixVector3& p);
+// The drawing order, (z + sqrt(3) y) / 2: it grows towards the viewer.
+fix depth_key(fix y, fix z);
+fix depth_key(const FixVector3& p);
 
 #endif

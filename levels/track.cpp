@@ -1,12 +1,9 @@
 #include "levels/track.h"
 
-#include <cmath>
-
 #include "dl2/check.h"
 #include "dl2/rnode.h"
 #include "levels/level.h"
 #include "levels/relief.h"
-#include "levels/track_surface.h"
 
 namespace {
 
@@ -24,19 +21,6 @@ void run_out(RList* entry)
 }
 
 }  // namespace
-
-fix rounded_length(const FixVector2& v)
-{
-    const double x = fixtof(v.x), y = fixtof(v.y);
-    return fix(std::sqrt(x * x + y * y));
-}
-
-FixVector2 unit_vector(const FixVector2& v)
-{
-    const fix len = rounded_length(v);
-    if (len == 0) return FixVector2(fix(0), fix(0));
-    return FixVector2(v.x / len, v.y / len);
-}
 
 TrackNode::TrackNode()
     : x(0), y(0), screen_x(0), screen_y(0), angle(0), length(1), checkpoint(true), index(0), straightness(0),
@@ -118,7 +102,7 @@ void TrackNode::calc_screen_pos()
 {
     const fix h = hill_height_at(x, y);
     screen_x = x;
-    screen_y = (y - fix_sqrt3 * h) / 2;
+    screen_y = projected_y(y, h);
 }
 
 FixVector2 track_node_tangent(TrackNode* n)
@@ -128,26 +112,6 @@ FixVector2 track_node_tangent(TrackNode* n)
     const FixVector2 r(d.x * c - d.y * s, d.x * s + d.y * c);
     const fix q = n->length / 4;
     return FixVector2(r.x * q, r.y * q);
-}
-
-void render_track_crossings()
-{
-    CHECK(tracks);
-    int counter = 0;
-    for (TrackNode* n = tracks->begin(); n; n = n->next()) {
-        n->index = counter++;
-        const FixVector2 marker = world_to_screen(n->position());
-        n->marker_x = marker.x;
-        n->marker_y = marker.y;
-
-        const FixVector2 a = unit_vector(n->cyclic_next()->position() - n->position());
-        const FixVector2 b = unit_vector(n->cyclic_prev()->position() - n->position());
-        const fix d = a.x * b.x + a.y * b.y;
-        const fix turn = (d < fix(-1) || d > fix(1)) ? fix(0) : facos(d);
-        n->straightness = turn > fix(64) ? (turn - fix(64)) / 64 : fix(0);
-
-        if (n->checkpoint) draw_track_crossing(n, 4);
-    }
 }
 
 void TrackList::read(RList* section)

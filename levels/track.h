@@ -50,16 +50,8 @@ const int track_xy_min = 0, track_xy_max = 2047;
 const int track_angle_min = 0, track_angle_max = 255;
 const int track_length_min = 0, track_length_max = 20;
 
-// The length of a vector computed in floating point, to the nearest fix;
-// and the vector divided by that length (zero for a zero vector).
-fix rounded_length(const FixVector2& v);
-FixVector2 unit_vector(const FixVector2& v);
-
 // The direction of travel at the node scaled by its length: a quarter of
 // the chord through its neighbours, turned by its angle.
 FixVector2 track_node_tangent(TrackNode* n);
-
-// Index, marker, straightness and crossing line of every node of `tracks`.
-void render_track_crossings();
 
 #endif

@@ -59,6 +59,6 @@ void calc_track_spline(TrackNode* n, int how_many_nodes)
 
 int track_segment_points(TrackNode* n)
 {
-    const int count = (rounded_length(n->cyclic_next()->position() - n->position()) / 4).v >> 16;
+    const int count = (float_length(n->cyclic_next()->position() - n->position()) / 4).v >> 16;
     return count > spline_maxlen ? spline_maxlen : count;
 }

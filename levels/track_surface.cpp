@@ -97,7 +97,7 @@ void draw_track_crossing(TrackNode* n, int colour)
     const FixVector2 chord = n->cyclic_next()->position() - n->cyclic_prev()->position();
     const fix turn = n->angle + fix(64);
     const fix c = fcos(turn), s = fsin(turn);
-    const FixVector2 u = unit_vector(FixVector2(chord.x * c - chord.y * s, chord.x * s + chord.y * c));
+    const FixVector2 u = unit_or_zero(FixVector2(chord.x * c - chord.y * s, chord.x * s + chord.y * c));
     const FixVector2 half(u.x * 60, u.y * 60);
     const FixVector2 start = n->position() - half;
 
@@ -119,5 +119,25 @@ void draw_track_crossing(TrackNode* n, int colour)
         draw_fixed_line(screen, &qa, &qb, colour);
         draw_fixed_line(work_bitmap, &qa, &qb, colour);
         draw_fixed_line(background_bitmap, &qa, &qb, colour);
+    }
+}
+
+void render_track_crossings()
+{
+    CHECK(tracks);
+    int counter = 0;
+    for (TrackNode* n = tracks->begin(); n; n = n->next()) {
+        n->index = counter++;
+        const FixVector2 marker = world_to_screen(n->position());
+        n->marker_x = marker.x;
+        n->marker_y = marker.y;
+
+        const FixVector2 a = unit_or_zero(n->cyclic_next()->position() - n->position());
+        const FixVector2 b = unit_or_zero(n->cyclic_prev()->position() - n->position());
+        const fix d = a.x * b.x + a.y * b.y;
+        const fix turn = (d < fix(-1) || d > fix(1)) ? fix(0) : facos(d);
+        n->straightness = turn > fix(64) ? (turn - fix(64)) / 64 : fix(0);
+
+        if (n->checkpoint) draw_track_crossing(n, 4);
     }
 }

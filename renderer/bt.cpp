@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "dl2/check.h"
+#include "dl2/file_search.h"
 
 int b_size[E_SIZE];
 int t_size[E_SIZE];

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dl2/check.h"
+#include "dl2/file_search.h"
 
 PALETTE car_palette;
 COLOR_MAP car_colour_map;

@@ -21,15 +21,6 @@ FixVector3 row(const FixMatrix& m, int i)
     return FixVector3(m.m[i][0], m.m[i][1], m.m[i][2]);
 }
 
-// The length is taken in floating point; a zero length leaves a zero row.
-FixVector3 normalised(const FixVector3& r)
-{
-    const double x = fixtof(r.x), y = fixtof(r.y), z = fixtof(r.z);
-    const fix len = fix::raw(ftofix(std::sqrt(x * x + y * y + z * z)));
-    if (len.v == 0) return FixVector3(fix::raw(0), fix::raw(0), fix::raw(0));
-    return FixVector3(r.x / len, r.y / len, r.z / len);
-}
-
 // m = r x m through a temporary; the temporary starts as m so the unused
 // fourth row and column keep what they held.
 void rotate(FixMatrix& m, const FixMatrix& r)
@@ -99,12 +90,12 @@ void fix_matrix_mul(FixMatrix& out, const FixMatrix& a, const FixMatrix& b)
 void fix_matrix_orthonormalise(FixMatrix& m)
 {
     const FixVector3 r0 = row(m, 0), r1 = row(m, 1), r2 = row(m, 2);
-    const FixVector3 u0 = normalised(r0);
+    const FixVector3 u0 = unit_or_zero(r0);
     const fix d = dot(r1, u0);
-    const FixVector3 u1 = normalised(r1 - d * u0);
+    const FixVector3 u1 = unit_or_zero(r1 - d * u0);
     const fix d1 = dot(r2, u1), d0 = dot(r2, u0);
     const FixVector3 r2p(r2.x - (d1 * u1.x + d0 * u0.x), r2.y - (d1 * u1.y + d0 * u0.y), r2.z - (d1 * u1.z + d0 * u0.z));
-    const FixVector3 u2 = normalised(r2p);
+    const FixVector3 u2 = unit_or_zero(r2p);
     const FixVector3* u[3] = {&u0, &u1, &u2};
     for (int i = 0; i < 3; i++) {
         m.m[i][0] = u[i]->x;

@@ -73,6 +73,37 @@ inline FixVector3 operator*(const FixMatrix& a, const FixVector3& p)
                       a.m[2][0] * p.x + a.m[2][1] * p.y + a.m[2][2] * p.z);
 }
 
+inline fix abs_fix(fix a) { return a < 0 ? -a : a; }
+
+// Lengths are taken in floating point, since squares of world distances do
+// not fit 16.16; rounded to the nearest fix.
+inline fix float_length(const FixVector2& a)
+{
+    const double x = fixtof(a.x), y = fixtof(a.y);
+    return fix::raw(ftofix(std::sqrt(x * x + y * y)));
+}
+
+inline fix float_length(const FixVector3& a)
+{
+    const double x = fixtof(a.x), y = fixtof(a.y), z = fixtof(a.z);
+    return fix::raw(ftofix(std::sqrt(x * x + y * y + z * z)));
+}
+
+// a / its length by fixed-point division; zero for a zero length.
+inline FixVector2 unit_or_zero(const FixVector2& a)
+{
+    const fix len = float_length(a);
+    if (len == 0) return FixVector2(fix(0), fix(0));
+    return FixVector2(a.x / len, a.y / len);
+}
+
+inline FixVector3 unit_or_zero(const FixVector3& a)
+{
+    const fix len = float_length(a);
+    if (len == 0) return FixVector3(fix(0), fix(0), fix(0));
+    return FixVector3(a.x / len, a.y / len, a.z / len);
+}
+
 // Every unit that includes this header has its own copies, built before
 // main(). fix_cos30 and fix_sqrt3 carry the slanted view of the level.
 static const FixMatrix fix_identity_matrix(FixVector3(fix(1), fix(0), fix(0)), FixVector3(fix(0), fix(1), fix(0)),

@@ -179,14 +179,14 @@ Output& String::write(const char* text)
     return *this;
 }
 
-Output& String::write(int i)
+Output& Output::write(int i)
 {
     char scratch[32];
     std::snprintf(scratch, sizeof scratch, "%d", i);
     return write(static_cast<const char*>(scratch));
 }
 
-Output& String::write(double d)
+Output& Output::write(double d)
 {
     char scratch[400];
     std::snprintf(scratch, sizeof scratch, "%f", d);

@@ -9,8 +9,9 @@ public:
     virtual ~Output() {}
     virtual Output& write(const char* text) = 0;
     virtual Output& write(char c) = 0;
-    virtual Output& write(int i) = 0;
-    virtual Output& write(double d) = 0;
+    // As printf's %d and %f give them, through write(const char*).
+    virtual Output& write(int i);
+    virtual Output& write(double d);
 };
 
 class Input {
@@ -47,10 +48,9 @@ public:
     // The text itself, terminated; valid while this String lives.
     const char* chars() const { return p->buffer; }
 
+    using Output::write;
     Output& write(const char* text) override;
     Output& write(char c) override;
-    Output& write(int i) override;
-    Output& write(double d) override;
 
 private:
     StringRep* p;

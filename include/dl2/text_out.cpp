@@ -19,20 +19,6 @@ Output& ClippedText::write(char c)
     return *this;
 }
 
-Output& ClippedText::write(int i)
-{
-    char scratch[32];
-    std::snprintf(scratch, sizeof scratch, "%d", i);
-    return write(static_cast<const char*>(scratch));
-}
-
-Output& ClippedText::write(double d)
-{
-    char scratch[400];
-    std::snprintf(scratch, sizeof scratch, "%f", d);
-    return write(static_cast<const char*>(scratch));
-}
-
 String ClippedText::text() const
 {
     if (!clipped) return String(buffer);

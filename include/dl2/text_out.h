@@ -10,10 +10,9 @@
 // length. A clipped text ends in "...".
 class ClippedText : public Output {
 public:
+    using Output::write;
     Output& write(const char* text) override;
     Output& write(char c) override;
-    Output& write(int i) override;
-    Output& write(double d) override;
     String text() const;
 
 private:

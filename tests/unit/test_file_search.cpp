@@ -10,6 +10,7 @@
 #include "child_process.h"
 #include "scratch_dir.h"
 #include "dl2/check.h"
+#include "dl2/file_search.h"
 
 namespace {
 

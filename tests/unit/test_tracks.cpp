@@ -5,6 +5,7 @@
 #include "levels/level.h"
 #include "levels/relief.h"
 #include "levels/track.h"
+#include "levels/track_surface.h"
 
 namespace {
 
