@@ -14,7 +14,7 @@
 #include "game/object.h"
 #include "game/dirty_rect.h"
 #include "platform/plat.h"
-#include "renderer/bt.h"
+#include "renderer/sprite_table.h"
 
 class TrackNode;
 

@@ -1,3 +1,4 @@
+// A car on the screen: its image, wheels and shadow composed, then drawn.
 #include "game/car.h"
 #include "game/palette.h"
 #include "game/race.h"

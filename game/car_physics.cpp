@@ -1,3 +1,5 @@
+// A car's rigid-body step: wheel and body contact with the ground, the forces
+// they give, and the integration of motion and turning.
 #include <cmath>
 #include <cstdlib>
 

@@ -1,3 +1,4 @@
+// The pushes cars give each other when they come close.
 #include "game/car.h"
 #include "game/car_maths.h"
 

@@ -1,3 +1,4 @@
+// Putting a car on the ground: the starting grid, a new place and a fresh body.
 #include <climits>
 
 #include "game/car.h"

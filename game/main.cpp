@@ -1,3 +1,4 @@
+// The game's start: the command line, the data, the level, then the race.
 #include "dl2/io.h"
 #include "game/level_build.h"
 #include "game/race.h"
@@ -5,7 +6,7 @@
 #include "levels/level_bank.h"
 #include "levels/relief.h"
 #include "platform/plat.h"
-#include "renderer/bt.h"
+#include "renderer/sprite_table.h"
 
 int main(int argc, char** argv)
 {

@@ -50,18 +50,18 @@ SAMPLE* load_sample_in_path(const char* name, const char* const* dirs)
 
 namespace {
 
-// One four-byte piece; false at the end of the file.
-bool read_piece(std::FILE* f, char piece[4])
+// One four-byte chunk; false at the end of the file.
+bool read_chunk(std::FILE* f, char chunk[4])
 {
-    return std::fread(piece, 1, 4, f) == 4;
+    return std::fread(chunk, 1, 4, f) == 4;
 }
 
-// Reads pieces until one equals tag; false when the file ends first.
+// Reads chunks until one equals tag; false when the file ends first.
 bool scan_for(std::FILE* f, const char* tag)
 {
-    char piece[4];
-    while (read_piece(f, piece))
-        if (std::memcmp(piece, tag, 4) == 0) return true;
+    char chunk[4];
+    while (read_chunk(f, chunk))
+        if (std::memcmp(chunk, tag, 4) == 0) return true;
     return false;
 }
 
@@ -83,8 +83,8 @@ SAMPLE* load_iff_sample(const char* name, const char* const* dirs)
     }
     FileCloser closer{f};
 
-    char piece[4];
-    if (!read_piece(f, piece) || std::memcmp(piece, "FORM", 4) != 0) {
+    char chunk[4];
+    if (!read_chunk(f, chunk) || std::memcmp(chunk, "FORM", 4) != 0) {
         message_out.write("File '").write(name).write("' is not IFF type\n");
         return nullptr;
     }

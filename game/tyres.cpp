@@ -1,3 +1,5 @@
+// What the tyres do: throttle and steering, grip by terrain, the forces they
+// pass to the body and the marks they leave on the picture.
 #include <cmath>
 #include <cstdlib>
 

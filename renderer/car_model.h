@@ -6,7 +6,7 @@
 
 #include "dl2/float_maths.h"
 #include "platform/plat.h"
-#include "renderer/bt.h"
+#include "renderer/sprite_table.h"
 
 const int CAR_MODEL_VERTICES = 8;
 const int CAR_MODEL_FACES = 6;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dl2/fix_maths.h"
-#include "renderer/bt.h"
+#include "renderer/sprite_table.h"
 #include "renderer/car_model.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "dl2/fix_maths.h"
 #include "dl2/float_maths.h"
 #include "game/car.h"
-#include "renderer/bt.h"
+#include "renderer/sprite_table.h"
 #include "renderer/car_model.h"
 #include "renderer/carpal.h"
 

@@ -29,7 +29,7 @@
 #include "level_fixture.h"
 #include "levels/level.h"
 #include "levels/relief.h"
-#include "renderer/bt.h"
+#include "renderer/sprite_table.h"
 #include "renderer/carpal.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// Runs a piece of code in a child process and collects what it printed and
+// Runs some code in a child process and collects what it printed and
 // how it ended, for the paths that end the program.
 #ifndef KESTRIX_TESTS_CHILD_PROCESS_H
 #define KESTRIX_TESTS_CHILD_PROCESS_H

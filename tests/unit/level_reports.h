@@ -1,4 +1,4 @@
-// Runs a piece of loading code and keeps what it reported on standard
+// Runs some loading code and keeps what it reported on standard
 // output and how many value errors it counted.
 #ifndef KESTRIX_TESTS_LEVEL_REPORTS_H
 #define KESTRIX_TESTS_LEVEL_REPORTS_H

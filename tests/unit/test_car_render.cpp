@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "renderer/bt.h"
+#include "renderer/sprite_table.h"
 #include "renderer/car_model.h"
 #include "renderer/carpal.h"
 

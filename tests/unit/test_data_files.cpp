@@ -456,12 +456,12 @@ TEST(Samples, SkidIffIsEightSvxOnTheFourByteGrid)
     EXPECT_EQ(n % 4, 0u);
     EXPECT_GE(n, 1000u);
 
-    // The game's reader walks four-byte pieces from the start and must meet
+    // The game's reader walks four-byte chunks from the start and must meet
     // the same BODY tag.
-    size_t piece = 4;
-    while (piece + 4 <= b.size() && !tag_at(b, piece, "8SVX")) piece += 4;
-    while (piece + 4 <= b.size() && !tag_at(b, piece, "BODY")) piece += 4;
-    EXPECT_EQ(piece, at);
+    size_t chunk = 4;
+    while (chunk + 4 <= b.size() && !tag_at(b, chunk, "8SVX")) chunk += 4;
+    while (chunk + 4 <= b.size() && !tag_at(b, chunk, "BODY")) chunk += 4;
+    EXPECT_EQ(chunk, at);
 
     int loud = 0;
     for (uint32_t i = 0; i < n; i++) loud += std::abs((int8_t)b[at + 8 + i]) > 16;

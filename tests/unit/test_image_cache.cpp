@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "renderer/bt.h"
+#include "renderer/sprite_table.h"
 #include "renderer/car_model.h"
 
 namespace {
@@ -260,7 +260,7 @@ TEST(ImageCache, AssertionsNameTheTableUnit)
     set_be32(b, 7, 1783);
     dir.write(b);
     ChildResult r = load_in_child(dir);
-    EXPECT_EQ(r.out.rfind("*** Assertion failed at bt.cpp line ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("*** Assertion failed at sprite_table.cpp line ", 0), 0u) << r.out;
 }
 
 namespace {

@@ -26,7 +26,7 @@
 #include "levels/level.h"
 #include "levels/relief.h"
 #include "levels/track.h"
-#include "renderer/bt.h"
+#include "renderer/sprite_table.h"
 #include "renderer/carpal.h"
 
 // The shipped level bank, read once from the source tree.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "child_process.h"
-#include "renderer/bt.h"
+#include "renderer/sprite_table.h"
 
 namespace {
 
@@ -147,6 +147,6 @@ TEST(SpriteTable, ElevationOutsideTheBandsIsFatal)
     ChildResult r = run_in_child([] { angles_to_index({0.0f, 2.0f, 0.0f}); });
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out.rfind("*** Assertion failed at bt.cpp line ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("*** Assertion failed at sprite_table.cpp line ", 0), 0u) << r.out;
     EXPECT_NE(r.out.find(": ans.e_index < E_SIZE\n"), std::string::npos) << r.out;
 }

@@ -1,5 +1,6 @@
-// Start-up pieces that need no display: the command line, the patterns and
-// the mouse pointer, and the text format the library is started with.
+// The parts of start-up that need no display: the command line, the
+// patterns and the mouse pointer, and the text format the library is
+// started with.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "renderer/bt.h"
+#include "renderer/sprite_table.h"
 #include "renderer/car_model.h"
 
 int main(int argc, char** argv)

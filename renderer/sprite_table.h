@@ -2,8 +2,8 @@
 // the cache file that holds them ready-made. Only bearings from -pi/2 to
 // pi/2 and upward elevations are stored; the other views are the same
 // images drawn mirrored, and the two mirror flags travel with the number.
-#ifndef KESTRIX_RENDERER_BT_H
-#define KESTRIX_RENDERER_BT_H
+#ifndef KESTRIX_RENDERER_SPRITE_TABLE_H
+#define KESTRIX_RENDERER_SPRITE_TABLE_H
 
 #include <cstdio>
 

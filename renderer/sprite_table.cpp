@@ -1,4 +1,4 @@
-#include "renderer/bt.h"
+#include "renderer/sprite_table.h"
 
 #include <cstdint>
 #include <cstdio>
