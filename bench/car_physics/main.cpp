@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "car_world.h"
+#include "support/car_world.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 
 #include "game/level_build.h"
 #include "game/screen.h"
-#include "level_fixture.h"
 #include "levels/level.h"
 #include "levels/level_palette.h"
 #include "levels/relief.h"
 #include "levels/track.h"
 #include "levels/track_surface.h"
+#include "support/level_fixture.h"
 
 namespace {
 

@@ -26,11 +26,11 @@
 #include "game/race.h"
 #include "game/screen.h"
 #include "gui/prefs.h"
-#include "level_fixture.h"
 #include "levels/level.h"
 #include "levels/relief.h"
-#include "renderer/sprite_table.h"
 #include "renderer/carpal.h"
+#include "renderer/sprite_table.h"
+#include "support/level_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "game/ai_driver.h"
 #include "game/console.h"
-#include "test_race_fixture.h"
+#include "support/test_race_fixture.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "child_process.h"
 #include "game/screen.h"
 #include "game/view.h"
-#include "test_race_fixture.h"
+#include "support/child_process.h"
+#include "support/test_race_fixture.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <unistd.h>
 
-#include "car_world.h"
 #include "game/dirty_rect.h"
 #include "game/screen.h"
+#include "support/car_world.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "car_world.h"
-#include "child_process.h"
 #include "dl2/object.h"
+#include "support/car_world.h"
+#include "support/child_process.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "car_world.h"
+#include "support/car_world.h"
 
 namespace {
 

@@ -7,26 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
 #include "renderer/carpal.h"
+#include "support/child_process.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 // A run directory of its own, deep enough that the parent entries of the
 // data path stay inside it.
 struct PaletteDir {
-    std::string root, run;
+    ScratchDir root{"kestrix-carpal"};
+    std::string run = root.path() + "/a/b/run";
     PaletteDir()
     {
-        char tmpl[] = "/tmp/kestrix-carpal-XXXXXX";
-        root = mkdtemp(tmpl);
-        run = root + "/a/b/run";
         std::string cmd = "mkdir -p '" + run + "/data'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-    }
-    ~PaletteDir()
-    {
-        std::string cmd = "rm -rf '" + root + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
     }
     void write(const std::vector<unsigned char>& bytes) const

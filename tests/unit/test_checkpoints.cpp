@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/screen.h"
-#include "test_race_fixture.h"
+#include "support/test_race_fixture.h"
 
 namespace {
 

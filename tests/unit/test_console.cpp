@@ -2,9 +2,9 @@
 // scrolling, the number formats and where it is drawn.
 #include <gtest/gtest.h>
 
-#include "fake_screen.h"
 #include "game/console.h"
 #include "game/screen.h"
+#include "support/fake_screen.h"
 
 namespace {
 

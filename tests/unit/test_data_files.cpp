@@ -15,6 +15,7 @@
 
 #include "platform/plat.h"
 #include "renderer/carpal.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -489,9 +490,8 @@ int count_entries(const std::string& dir)
 
 TEST(Generator, MakesTheSameBytesEveryTimeAndNothingElse)
 {
-    char tmpl[] = "/tmp/kestrix_assetgen_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl;
+    ScratchDir scratch("kestrix_assetgen");
+    const std::string& dir = scratch.path();
     const std::string cmd = std::string("'") + KESTRIX_ASSETGEN + "' '" + dir + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     for (const char* f : generated) {
@@ -503,7 +503,6 @@ TEST(Generator, MakesTheSameBytesEveryTimeAndNothingElse)
     EXPECT_EQ(count_entries(dir), 2);
     EXPECT_EQ(count_entries(dir + "/data"), 7);
     EXPECT_EQ(count_entries(dir + "/snd"), 13);
-    if (std::system(("rm -rf '" + dir + "'").c_str()) != 0) ADD_FAILURE() << "could not remove " << dir;
 }
 
 }  // namespace

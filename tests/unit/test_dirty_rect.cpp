@@ -2,10 +2,10 @@
 // restore of work_bitmap and the record list.
 #include <gtest/gtest.h>
 
-#include "child_process.h"
-#include "fake_screen.h"
 #include "game/dirty_rect.h"
 #include "game/screen.h"
+#include "support/child_process.h"
+#include "support/fake_screen.h"
 
 namespace {
 

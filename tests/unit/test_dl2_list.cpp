@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
 #include "dl2/button.h"
 #include "dl2/car.h"
 #include "dl2/check.h"
@@ -14,6 +13,7 @@
 #include "dl2/level.h"
 #include "dl2/object.h"
 #include "dl2/track.h"
+#include "support/child_process.h"
 
 // Element types of the tests' own: a shape in a ShapeList, and a square that
 // is also in a SquareList through a second set of links, as a car is.

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "child_process.h"
-#include "scratch_dir.h"
 #include "dl2/check.h"
 #include "dl2/file_search.h"
+#include "support/child_process.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

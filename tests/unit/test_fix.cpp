@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <climits>
 
-#include "child_process.h"
 #include "platform/fix.h"
+#include "support/child_process.h"
 
 namespace {
 

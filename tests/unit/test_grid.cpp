@@ -5,9 +5,9 @@
 #include <climits>
 #include <vector>
 
-#include "car_world.h"
-#include "child_process.h"
 #include "levels/track.h"
+#include "support/car_world.h"
+#include "support/child_process.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "level_fixture.h"
-#include "level_reports.h"
 #include "levels/hill.h"
 #include "levels/level.h"
+#include "support/level_fixture.h"
+#include "support/level_reports.h"
 
 namespace {
 

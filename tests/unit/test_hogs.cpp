@@ -1,7 +1,7 @@
 // The hogs: where they run in, how they walk and turn at the edges, and how
 // a car runs one over.
 #include "game/screen.h"
-#include "test_race_fixture.h"
+#include "support/test_race_fixture.h"
 
 namespace {
 

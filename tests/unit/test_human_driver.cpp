@@ -1,6 +1,6 @@
 // A human player's five keys: the flags they give, the keys that hold up the
 // results, and which options each player's car reads.
-#include "test_race_fixture.h"
+#include "support/test_race_fixture.h"
 
 namespace {
 

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "renderer/sprite_table.h"
 #include "renderer/car_model.h"
+#include "renderer/sprite_table.h"
+#include "support/child_process.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -62,19 +63,12 @@ size_t record_at(int i)
 
 // A directory deep enough that the parent entries of the data path stay in it.
 struct CacheDir {
-    std::string root, run, data;
+    ScratchDir root{"kestrix-cache"};
+    std::string run = root.path() + "/a/b/run";
+    std::string data = run + "/data";
     CacheDir()
     {
-        char tmpl[] = "/tmp/kestrix-cache-XXXXXX";
-        root = mkdtemp(tmpl);
-        run = root + "/a/b/run";
-        data = run + "/data";
         std::string cmd = "mkdir -p '" + data + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-    }
-    ~CacheDir()
-    {
-        std::string cmd = "rm -rf '" + root + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
     }
     void write(const Bytes& b) const

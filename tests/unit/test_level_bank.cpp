@@ -6,16 +6,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "game/screen.h"
 #include "gui/prefs.h"
-#include "level_fixture.h"
-#include "level_reports.h"
 #include "levels/level.h"
 #include "levels/level_bank.h"
 #include "levels/level_palette.h"
+#include "support/level_fixture.h"
+#include "support/level_reports.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -215,19 +217,10 @@ class InTempDir : public testing::Test {
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/kestrix-levels-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = name;
-        ASSERT_TRUE(getcwd(old, sizeof old));
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        dir = std::make_unique<ScratchDir>("kestrix-levels");
         mkdir("data", 0755);
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(chdir(old), 0);
-        std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-    }
+    void TearDown() override { dir.reset(); }
     static void put(const char* path, const std::string& bytes)
     {
         std::ofstream(path, std::ios::binary) << bytes;
@@ -239,8 +232,7 @@ protected:
         s << f.rdbuf();
         return s.str();
     }
-    std::string dir;
-    char old[4096];
+    std::unique_ptr<ScratchDir> dir;
 };
 
 class Saving : public InTempDir {

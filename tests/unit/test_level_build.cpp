@@ -6,9 +6,9 @@
 
 #include "game/level_build.h"
 #include "game/screen.h"
-#include "level_fixture.h"
 #include "levels/level.h"
 #include "levels/level_palette.h"
+#include "support/level_fixture.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "game/screen.h"
-#include "level_fixture.h"
-#include "level_reports.h"
 #include "levels/level.h"
 #include "levels/level_bank.h"
 #include "levels/relief.h"
 #include "levels/track.h"
 #include "levels/track_spline.h"
 #include "levels/track_surface.h"
+#include "support/level_fixture.h"
+#include "support/level_reports.h"
 
 namespace {
 

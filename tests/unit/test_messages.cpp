@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "child_process.h"
-#include "fake_screen.h"
 #include "game/messages.h"
 #include "game/screen.h"
+#include "support/child_process.h"
+#include "support/fake_screen.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "fake_screen.h"
 #include "game/palette.h"
 #include "game/screen.h"
 #include "renderer/carpal.h"
+#include "support/fake_screen.h"
 
 namespace {
 

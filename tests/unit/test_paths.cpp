@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/paths.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

@@ -9,9 +9,10 @@
 
 #include <unistd.h>
 
-#include "child_process.h"
 #include "game/palette.h"
-#include "test_race_fixture.h"
+#include "support/child_process.h"
+#include "support/scratch_dir.h"
+#include "support/test_race_fixture.h"
 
 namespace {
 
@@ -175,26 +176,6 @@ TEST_F(RaceLoop, OneCarRacesPlayerOneAlone)
     EXPECT_EQ(active_objects.size(), 6);
 }
 
-// A directory of its own for the pictures of the pause key.
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        char tmpl[] = "/tmp/kestrix-race-XXXXXX";
-        path = mkdtemp(tmpl);
-        char cwd[4096];
-        old = getcwd(cwd, sizeof cwd) ? cwd : ".";
-        if (chdir(path.c_str()) != 0) ADD_FAILURE() << path;
-    }
-    ~ScratchDir()
-    {
-        if (chdir(old.c_str()) != 0) ADD_FAILURE() << old;
-        std::system(("rm -rf " + path).c_str());
-    }
-    bool has(const char* name) const { return plat_file_exists(name); }
-    std::string path, old;
-};
-
 void paused_frame(std::vector<KeyScript::Step> steps)
 {
     // A frame with every key up first, so that P counts as a new press.
@@ -211,11 +192,11 @@ void paused_frame(std::vector<KeyScript::Step> steps)
 TEST_F(RaceLoop, PauseWithSSavesTheScreenUnderTheFirstFreeNumber)
 {
     released_race(1);
-    ScratchDir dir;
+    ScratchDir dir("kestrix-race");
     for (const char* n : {"pic001.pcx", "pic002.pcx"}) std::fclose(std::fopen(n, "wb"));
     paused_frame({{20, KEY_P, false}, {20, KEY_S, true}});
-    EXPECT_TRUE(dir.has("pic003.pcx"));
-    EXPECT_FALSE(dir.has("pic004.pcx"));
+    EXPECT_TRUE(plat_file_exists("pic003.pcx"));
+    EXPECT_FALSE(plat_file_exists("pic004.pcx"));
     bool said = false;
     for (Internal_Message* m = message_queue; m; m = m->next)
         if (std::string(m->text.chars()) == "Dumped graphic to 'pic003.pcx'") said = true;
@@ -225,11 +206,11 @@ TEST_F(RaceLoop, PauseWithSSavesTheScreenUnderTheFirstFreeNumber)
 TEST_F(RaceLoop, PauseEndedByEscapeOrPTakesNoPicture)
 {
     released_race(1);
-    ScratchDir dir;
+    ScratchDir dir("kestrix-race");
     // S held with Escape, then with P: both win over S.
     paused_frame({{20, KEY_P, false}, {20, KEY_S, true}, {0, KEY_ESC, true}});
     paused_frame({{20, KEY_P, false}, {20, KEY_S, true}, {0, KEY_P, true}});
-    EXPECT_FALSE(dir.has("pic001.pcx"));
+    EXPECT_FALSE(plat_file_exists("pic001.pcx"));
 }
 
 TEST_F(RaceLoop, TimeShiftSetsTheSubStepsAndOnlyAOnePlayerGameRestoresIt)

@@ -1,7 +1,7 @@
 // Whole races of the computer cars on every shipped level.
 #include <cmath>
 
-#include "test_race_fixture.h"
+#include "support/test_race_fixture.h"
 
 namespace {
 

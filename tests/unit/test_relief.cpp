@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "game/screen.h"
-#include "level_fixture.h"
 #include "levels/hill.h"
-#include "levels/loading_banner.h"
 #include "levels/level.h"
+#include "levels/loading_banner.h"
 #include "levels/relief.h"
+#include "support/level_fixture.h"
 
 namespace {
 

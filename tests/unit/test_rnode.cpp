@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "child_process.h"
 #include "dl2/list_file.h"
 #include "dl2/rnode.h"
 #include "dl2/tokeniser.h"
-#include "text_input.h"
+#include "support/child_process.h"
+#include "support/text_input.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "scratch_dir.h"
 #include "game/sound.h"
 #include "game/startup.h"
+#include "support/child_process.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

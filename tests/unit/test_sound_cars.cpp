@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "car_world.h"
-#include "child_process.h"
-#include "scratch_dir.h"
 #include "dl2/car.h"
 #include "game/car.h"
 #include "game/race.h"
@@ -18,6 +15,9 @@
 #include "game/startup.h"
 #include "gui/prefs.h"
 #include "platform/plat.h"
+#include "support/car_world.h"
+#include "support/child_process.h"
+#include "support/scratch_dir.h"
 #include <allegro/internal/aintern.h>
 
 namespace {

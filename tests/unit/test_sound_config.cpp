@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "child_process.h"
-#include "scratch_dir.h"
 #include "platform/plat.h"
 #include "platform/sound_config.h"
+#include "support/child_process.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "child_process.h"
 #include "renderer/sprite_table.h"
+#include "support/child_process.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
 #include "game/startup.h"
+#include "support/child_process.h"
 
 namespace {
 

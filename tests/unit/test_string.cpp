@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "child_process.h"
 #include "dl2/io.h"
-#include "text_input.h"
+#include "support/child_process.h"
+#include "support/text_input.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
 #include "dl2/tokeniser.h"
-#include "text_input.h"
+#include "support/child_process.h"
+#include "support/text_input.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/screen.h"
-#include "level_fixture.h"
 #include "levels/fixed_line.h"
 #include "levels/hill.h"
 #include "levels/level.h"
@@ -12,6 +11,7 @@
 #include "levels/track.h"
 #include "levels/track_spline.h"
 #include "levels/track_surface.h"
+#include "support/level_fixture.h"
 
 namespace {
 

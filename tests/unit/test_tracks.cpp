@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "level_fixture.h"
-#include "level_reports.h"
 #include "levels/level.h"
 #include "levels/relief.h"
 #include "levels/track.h"
 #include "levels/track_surface.h"
+#include "support/level_fixture.h"
+#include "support/level_reports.h"
 
 namespace {
 

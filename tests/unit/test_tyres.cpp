@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "car_world.h"
 #include "game/screen.h"
+#include "support/car_world.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // and the lazy camera's four states.
 #include <gtest/gtest.h>
 
-#include "child_process.h"
-#include "fake_screen.h"
 #include "game/console.h"
 #include "game/screen.h"
 #include "game/view.h"
+#include "support/child_process.h"
+#include "support/fake_screen.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "levels/relief.h"
 #include "platform/plat.h"
 
-#include "fake_screen.h"
-#include "text_input.h"
+#include "support/fake_screen.h"
+#include "support/text_input.h"
 
 // "( ... )" read as the level bank's outer list; the root holds what is
 // between the parentheses. The caller deletes the root.

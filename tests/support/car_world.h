@@ -12,13 +12,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "fake_screen.h"
 #include "game/car.h"
 #include "game/race.h"
 #include "game/screen.h"
 #include "game/sound.h"
 #include "levels/level.h"
 #include "levels/relief.h"
+#include "support/fake_screen.h"
+#include "support/scratch_dir.h"
 
 // Relief value 46 is the height of a level without hills: 23.0.
 constexpr int flat_relief = 46;
@@ -138,11 +139,6 @@ class CarSoundFiles {
 public:
     CarSoundFiles()
     {
-        char tmpl[] = "/tmp/kestrix_cars_XXXXXX";
-        dir = mkdtemp(tmpl);
-        char buf[4096];
-        old_cwd = getcwd(buf, sizeof buf);
-        if (chdir(dir.c_str()) != 0) std::abort();
         mkdir("snd", 0755);
         // 16 samples of 8-bit silence.
         const unsigned char wav[] = {'R', 'I', 'F', 'F', 52, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
@@ -156,20 +152,11 @@ public:
         write_file("snd/skid.iff", iff, sizeof iff);
     }
 
-    ~CarSoundFiles()
-    {
-        std::remove("snd/engine.wav");
-        std::remove("snd/skid.iff");
-        rmdir("snd");
-        if (chdir(old_cwd.c_str()) != 0) std::abort();
-        rmdir(dir.c_str());
-    }
-
     CarSoundFiles(const CarSoundFiles&) = delete;
     CarSoundFiles& operator=(const CarSoundFiles&) = delete;
 
 private:
-    std::string dir, old_cwd;
+    ScratchDir dir{"kestrix_cars"};
 
     static void write_file(const char* name, const unsigned char* data, size_t n)
     {

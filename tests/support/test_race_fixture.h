@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "fake_screen.h"
-#include "level_fixture.h"
 #include "game/camera.h"
 #include "game/car.h"
 #include "game/console.h"
@@ -26,8 +24,10 @@
 #include "levels/level.h"
 #include "levels/relief.h"
 #include "levels/track.h"
-#include "renderer/sprite_table.h"
 #include "renderer/carpal.h"
+#include "renderer/sprite_table.h"
+#include "support/fake_screen.h"
+#include "support/level_fixture.h"
 
 // The shipped level bank, read once from the source tree.
 inline LevelList& shipped_levels()
