@@ -124,17 +124,16 @@ void CarNode::check_position()
                  frame_counter - last_y_ok_frame > check_stale_frames ||
                  frame_counter - last_upright_frame > check_stale_frames;
     bool inside = last_x_ok_frame == frame_counter && last_y_ok_frame == frame_counter;
-    // A player still at the keys is steering out of trouble himself. The
-    // computer driver always gives input while it can steer, so a computer
-    // car lost outside the margins would otherwise stay lost.
-    bool driving_itself = is_human || inside;
     if (!stale || !touching_ground) return;
-    if (driving_itself && frame_counter - last_input_frame <= check_no_input_frames) return;
 
-    if (inside) {
-        int32_t spin = std::abs(angular_velocity.x.v) + std::abs(angular_velocity.y.v) + std::abs(angular_velocity.z.v);
-        if (speed > rest_speed || spin > rest_spin) return;
-    }
+    int32_t spin = std::abs(angular_velocity.x.v) + std::abs(angular_velocity.y.v) + std::abs(angular_velocity.z.v);
+    bool at_rest = speed <= rest_speed && spin <= rest_spin;
+    // The computer driver gives input whenever it can steer, so a computer
+    // car standing lost outside the margins would stay there for ever; one
+    // that still moves may yet come back by itself.
+    bool stranded = !is_human && !inside && at_rest;
+    if (!stranded && frame_counter - last_input_frame <= check_no_input_frames) return;
+    if (inside && !at_rest) return;
     sort_out_carpos();
 }
 

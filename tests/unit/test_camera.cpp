@@ -275,20 +275,35 @@ TEST_F(Recovery, NeverWhileAPlayerDrivesNorInTheAirNorWithinSeventyFrames)
     EXPECT_TRUE(put_back(c));
 }
 
-TEST_F(Recovery, AComputerCarLostOffThePictureIsPutBackThoughItSteers)
+TEST_F(Recovery, AComputerCarLostOffThePictureIsPutBackThoughItSteersOnceAtRest)
 {
     CarNode* c = first_computer_car(racing_cars);
     ASSERT_NE(c, nullptr);
-    lost(c, 1000, 40, false, 0);
-    c->last_input_frame = frame_counter;
-    c->check_position();
-    EXPECT_TRUE(put_back(c));
-    // Inside the picture the input still counts: not at the wheel means on
-    // its roof there.
-    lost(c, 1000, 1000, true, 0);
-    c->last_input_frame = frame_counter;
-    c->check_position();
-    EXPECT_FALSE(put_back(c));
+    struct Case {
+        const char* what;
+        double y;
+        bool on_roof;
+        double speed;
+        int input_frames_ago;
+        bool put_back;
+    } cases[] = {
+        {"off the top, at rest, steering", 40, false, 0, 0, true},
+        {"off the top, at the slowest rest, steering", 40, false, 13106.0 / 65536, 0, true},
+        {"off the top, driving", 40, false, 3.0, 0, false},
+        {"off the top, crawling, input 35 frames ago", 40, false, 0.5, 35, false},
+        {"off the top, moving, no input for 36 frames", 40, false, 3.0, 36, true},
+        // Inside the picture the input still counts: not at the wheel
+        // means on its roof there.
+        {"on its roof inside, at rest, steering", 1000, true, 0, 0, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        lost(c, 1000, k.y, k.on_roof, 0);
+        c->speed = fix(k.speed);
+        c->last_input_frame = frame_counter - k.input_frames_ago;
+        c->check_position();
+        EXPECT_EQ(put_back(c), k.put_back);
+    }
 }
 
 TEST_F(Recovery, UpsideDownEndsOnceTheCarIsBackOnItsWheels)
