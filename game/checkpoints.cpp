@@ -106,7 +106,9 @@ void CarNode::check_checkpoint()
         finish_frame = frame_counter;
         if (is_human) humans_still_racing--;
         racing = false;
-        current_checkpoint = nullptr;
+        // No checkpoint, and for a computer car no steering node: it
+        // coasts without input from here on.
+        set_target(nullptr);
         if (total_time < best_race_time) {
             best_race_time = total_time;
             if (!is_human) {

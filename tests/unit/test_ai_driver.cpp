@@ -150,6 +150,44 @@ TEST_F(AiDriver, StepsOnOneNodeAtATimeButNeverPastTheCheckpoint)
     EXPECT_EQ(ai->steering_node, node(4));
 }
 
+TEST_F(AiDriver, StepsOnWithinTwoHundredBySumOfTheDistances)
+{
+    struct Case {
+        double dx, dy;
+        bool steps;
+    } cases[] = {
+        {199.99, 0, true},   {200, 0, false},     // along x
+        {0, -199.99, true},  {0, -200, false},    // along y
+        {-120, 79.99, true}, {-120, 80, false},   // |dx| + |dy|, not the straight distance
+        {141, 141, false},                        // 199.4 away in a straight line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+        ai->set_target(node(4));
+        ASSERT_EQ(ai->steering_node, node(1));
+        stand(fixtof(node(1)->x) + c.dx, fixtof(node(1)->y) + c.dy, 1, 0);
+        ai->set_controls();
+        EXPECT_EQ(ai->steering_node, c.steps ? node(2) : node(1));
+    }
+}
+
+TEST_F(AiDriver, AFinishedCarHasNoSteeringNodeAndCoasts)
+{
+    ai->lap = 3;
+    ai->set_target(node(0));
+    ASSERT_NE(ai->steering_node, nullptr);
+    ai->position.x = node(0)->x;
+    ai->position.y = node(0)->y;
+    ai->check_checkpoint();
+    ASSERT_TRUE(ai->finished);
+    EXPECT_EQ(ai->current_checkpoint, nullptr);
+    EXPECT_EQ(ai->steering_node, nullptr);
+    // Facing away from where the track goes: no steering, no throttle.
+    stand(fixtof(node(0)->x), fixtof(node(0)->y), 0, 1);
+    ai->set_controls();
+    EXPECT_TRUE(no_input());
+}
+
 TEST_F(AiDriver, NeverFullThrottleNorReverseInARace)
 {
     released_race(10);
