@@ -138,8 +138,8 @@ void save_picture(const Options& o, int k, const std::vector<RaceResult>& races)
         }
     char name[1024];
     std::snprintf(name, sizeof name, "%s/level-%d.bmp", o.pictures.c_str(), k);
-    // An absolute host path: the DOS translation leaves it as it is.
-    plat_save_bitmap(name, b, game_palette);
+    // A host path, not a DOS one.
+    save_bitmap(name, b, game_palette);
     destroy_bitmap(b);
 }
 
@@ -193,7 +193,7 @@ bool parse(int argc, char** argv, Options& o)
         else
             o.bank = a;
     }
-    return o.races > 0 && o.jobs > 0;
+    return o.races >= 0 && o.jobs > 0;
 }
 
 }  // namespace
