@@ -27,6 +27,7 @@ struct Watch {
     int lap = 0;
     fix best = fix(0);
     int last_progress = 0;
+    RaceEvent before{};  // where the car was before the frame
 };
 
 const TrackNode* steering_of(CarNode* c)
@@ -148,6 +149,7 @@ RaceResult run_stats_race(unsigned seed, int cars)
     race.seed = seed;
     int done = 0;
     while (done < (int)watched.size() && frame_counter - start < race_frame_limit) {
+        for (Watch& w : watched) w.before = event(w.car, frame_counter - start);
         race_frame();
         const int now = frame_counter - start;
         done = 0;
@@ -160,7 +162,8 @@ RaceResult run_stats_race(unsigned seed, int cars)
             }
             if (c->reposition_frame != w.seen_reposition) {
                 w.seen_reposition = c->reposition_frame;
-                if (!r.finished && !r.stuck) r.put_backs.push_back(event(c, now));
+                // Where it was lost, not where it was put.
+                if (!r.finished && !r.stuck) r.put_backs.push_back(w.before);
             }
             const fix up = c->orientation.m[2][2];
             if (w.upright && up < fix(0)) {
