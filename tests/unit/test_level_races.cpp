@@ -2,7 +2,7 @@
 // race statistics run them: none of the computer cars is stuck for good and
 // every one of them finishes.
 #include "race_stats.h"
-#include "test_race_fixture.h"
+#include "support/test_race_fixture.h"
 
 namespace {
 

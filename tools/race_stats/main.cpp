@@ -26,12 +26,12 @@
 #include "game/palette.h"
 #include "game/race.h"
 #include "game/sound.h"
-#include "game/startup.h"
+#include "game/screen.h"
 #include "gui/prefs.h"
 #include "levels/level.h"
 #include "levels/relief.h"
 #include "race_stats.h"
-#include "renderer/bt.h"
+#include "renderer/sprite_table.h"
 #include "renderer/carpal.h"
 
 namespace {
