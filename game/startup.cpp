@@ -6,6 +6,7 @@
 #include "dl2/check.h"
 #include "dl2/file_search.h"
 #include "dl2/io.h"
+#include "game/datafile_objects.h"
 #include "game/palette.h"
 #include "game/screen.h"
 #include "game/view.h"
@@ -44,6 +45,11 @@ void blitz_init()
 {
     char* name = find_file_or_die("data.dat", data_path);
     datafile = plat_load_datafile(name);
+    // One without the objects the game takes by number counts as unreadable.
+    if (datafile && !datafile_has_game_objects(datafile)) {
+        unload_datafile(datafile);
+        datafile = nullptr;
+    }
     if (!datafile) assertion_failed("datafile != null", __FILE_NAME__, __LINE__);
     gui_font = (FONT*)datafile[0].dat;
     default_palette = (RGB*)datafile[1].dat;

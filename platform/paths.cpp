@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/allegro_base.h"
+#include "platform/datafile_check.h"
 
 namespace {
 
@@ -119,7 +120,10 @@ bool plat_rename_file(const char* dos_from, const char* dos_to)
 
 DATAFILE* plat_load_datafile(const char* dos_path)
 {
-    return load_datafile(plat_native_path(dos_path).c_str());
+    std::string path = plat_native_path(dos_path);
+    // The library's loader would crash on a damaged file: refuse it first.
+    if (!plat_datafile_is_whole(path.c_str())) return nullptr;
+    return load_datafile(path.c_str());
 }
 
 BITMAP* plat_load_bitmap(const char* dos_path, RGB* pal)

@@ -25,6 +25,8 @@ bool plat_file_exists(const char* dos_path);
 bool plat_delete_file(const char* dos_path);
 bool plat_rename_file(const char* dos_from, const char* dos_to);
 
+// Null, as for an unreadable file, when the file is damaged (cut short, or a
+// count or size in it lies), which would crash the library's loader.
 DATAFILE* plat_load_datafile(const char* dos_path);
 BITMAP* plat_load_bitmap(const char* dos_path, RGB* pal);
 int plat_save_bitmap(const char* dos_path, BITMAP* bmp, const RGB* pal);

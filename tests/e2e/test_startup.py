@@ -1,8 +1,9 @@
 """Start-up and exit of the real game."""
 import os
+import struct
 import unittest
 
-from harness import GameRun, XvfbTestCase, read_ppm
+from harness import RUN_DIR, GameRun, XvfbTestCase, read_ppm
 from level_banks import bank_of, level_records, record_field, shipped_text
 
 GREETING = "\n\nWelcome to the game\n"
@@ -91,6 +92,49 @@ class StartUp(XvfbTestCase):
         self.assertEqual(code, 1, out)
         self.assertRegex(out, r"\*\*\* Assertion failed at startup\.cpp line \d+: datafile != null\n")
         self.assertNotIn("Reporting video memory", out)
+
+    def test_a_damaged_datafile_fails_the_assertion_and_never_crashes(self):
+        with open(os.path.join(RUN_DIR, "data", "data.dat"), "rb") as f:
+            data = f.read()
+        count = struct.unpack(">I", data[8:12])[0]
+        # The first object: a NAME property, then type, stored size, size.
+        name_length = struct.unpack(">I", data[20:24])[0]
+        sizes = 24 + name_length + 4
+
+        def put32(at, value):
+            return data[:at] + struct.pack(">I", value) + data[at + 4:]
+
+        def both_sizes(extra):
+            size = struct.unpack(">I", data[sizes:sizes + 4])[0] + extra
+            return data[:sizes] + struct.pack(">II", size, size) + data[sizes + 8:]
+
+        # The first hog picture's type follows its name.
+        hog = data.index(b"HOG_LEFT_0") + len(b"HOG_LEFT_0")
+        self.assertEqual(data[hog:hog + 4], b"RLE ")
+        cases = {
+            "only the header": data[:8],
+            "magic and count": data[:12],
+            "cut inside a property": data[:20],
+            "cut inside the font": data[:sizes + 100],
+            "cut in half": data[:len(data) // 2],
+            "one byte short": data[:-1],
+            "one object more than there are": put32(8, count + 1),
+            "one object fewer than there are": put32(8, count - 1),
+            "a property longer than the file": put32(20, 0x7fffffff),
+            "an object size that lies": both_sizes(1),
+            "a hog picture of another kind": data[:hog] + b"DATA" + data[hog + 4:],
+        }
+        for what, damaged in cases.items():
+            with self.subTest(what):
+                run = GameRun(self.x)
+                self.addCleanup(run.cleanup)
+                with open(os.path.join(run.dir, "data", "data.dat"), "wb") as f:
+                    f.write(damaged)
+                run.start()
+                out, code = run.wait(30)
+                self.assertEqual(code, 1, out)
+                self.assertRegex(out, r"\*\*\* Assertion failed at startup\.cpp line \d+: datafile != null\n"
+                                      r"Saving level bank 'data\\demo\.set'\n$")
 
     def test_video_memory_table(self):
         # The virtual screen shows in which levels fit: a bank holding one
