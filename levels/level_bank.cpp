@@ -9,6 +9,7 @@
 #include "game/screen.h"
 #include "levels/level.h"
 #include "platform/plat.h"
+#include "platform/safe_file.h"
 
 String level_bank_path;
 bool loading_level_bank = false;
@@ -99,23 +100,17 @@ void save_level_bank()
     message_out.write("Saving level bank '") << level_bank_path;
     message_out.write("'\n");
 
-    // The bank replaces the old one only once every byte of it is on disk,
-    // so that a save cut short never costs the player the levels and records.
-    String temp = level_bank_path.copy();
-    temp.write(".tmp");
-    bool saved = false;
-    {
-        OutputFile file(temp.chars());
-        if (file.ok()) {
-            write_level_bank(file);
-            saved = file.close();
-        }
-    }
-    if (saved) saved = plat_rename_file(temp.chars(), level_bank_path.chars());
-    if (!saved) {
-        plat_delete_file(temp.chars());
+    FileWrite result = plat_write_file(level_bank_path.chars(), plat_new_file_mode, [](std::FILE* f) {
+        OutputFile out(f);
+        write_level_bank(out);
+        return out.ok();
+    });
+    if (result == FileWrite::untouched) {
         message_out.write("*** Warning: could not write level bank '") << level_bank_path;
         message_out.write("'; it is left as it was.\n");
+    } else if (result == FileWrite::cut_short) {
+        message_out.write("*** Warning: level bank '") << level_bank_path;
+        message_out.write("' could only be written in part.\n");
     }
 }
 

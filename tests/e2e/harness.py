@@ -106,13 +106,46 @@ def fresh_run_dir():
     return dst
 
 
-class GameRun:
-    """One run of a program from a private run directory."""
+# The user that runs a program when the file permissions must hold: root
+# passes them by.
+UNPRIVILEGED_ID = 65534
 
-    def __init__(self, x, args=(), env=None, program="kestrix", run_dir=None):
+
+def unprivileged_prefix():
+    """(command prefix, None) that runs a program as a user whom the file
+    permissions hold, or (None, why not)."""
+    if os.geteuid() != 0:
+        return [], None
+    if not shutil.which("setpriv"):
+        return None, "running as root and setpriv is missing, so permissions cannot be tested"
+    return ["setpriv", "--reuid=%d" % UNPRIVILEGED_ID, "--regid=%d" % UNPRIVILEGED_ID,
+            "--clear-groups"], None
+
+
+def hand_over(run_dir):
+    """Gives the run directory to the user of unprivileged_prefix(), as a
+    player owns the directory the game runs from."""
+    os.chmod(os.path.dirname(run_dir), 0o755)
+    if os.geteuid() != 0:
+        return
+    for root, dirs, files in os.walk(run_dir):
+        for name in [root] + [os.path.join(root, n) for n in dirs + files]:
+            os.lchown(name, UNPRIVILEGED_ID, UNPRIVILEGED_ID)
+
+
+class GameRun:
+    """One run of a program from a private run directory. `prefix` goes
+    before the command (setpriv, say), `preexec` runs in the child before
+    the program starts, and `out_name` names the file of its output in the
+    run directory (two copies in one directory need two)."""
+
+    def __init__(self, x, args=(), env=None, program="kestrix", run_dir=None,
+                 prefix=(), preexec=None, out_name=".stdout"):
         self.x = x
         self.args = list(args)
         self.program = program
+        self.prefix = list(prefix)
+        self.preexec = preexec
         self.dir = run_dir or fresh_run_dir()
         self.env = x.env() if x else dict(os.environ)
         self.env.pop("KESTRIX_NO_RETRACE_WAIT", None)
@@ -120,14 +153,15 @@ class GameRun:
         if env:
             self.env.update(env)
         self.proc = None
-        self.out_path = os.path.join(self.dir, ".stdout")
+        self.out_path = os.path.join(self.dir, out_name)
         self.window = None
 
     def start(self):
         self.out_file = open(self.out_path, "wb")
-        self.proc = subprocess.Popen([os.path.join(self.dir, self.program)] + self.args,
+        self.proc = subprocess.Popen(self.prefix + [os.path.join(self.dir, self.program)] + self.args,
                                      cwd=self.dir, env=self.env, stdin=subprocess.DEVNULL,
-                                     stdout=self.out_file, stderr=subprocess.STDOUT)
+                                     stdout=self.out_file, stderr=subprocess.STDOUT,
+                                     preexec_fn=self.preexec)
         return self
 
     def output(self):
@@ -144,8 +178,9 @@ class GameRun:
             time.sleep(0.05)
         return False
 
-    def wait_window(self, timeout=30):
-        """Waits until the program's window is mapped and moves the pointer in."""
+    def wait_window(self, timeout=30, exclude=()):
+        """Waits until the program's window is mapped (one not in `exclude`)
+        and moves the pointer in."""
         deadline = time.time() + timeout
         while time.time() < deadline:
             if self.proc.poll() is not None:
@@ -153,7 +188,7 @@ class GameRun:
             # Allegro names its window after the program and sets no _NET_WM_PID.
             r = self.x.xdotool("search", "--onlyvisible", "--name", "^%s$" % self.program,
                                check=False)
-            ids = r.stdout.split()
+            ids = [i for i in r.stdout.split() if i not in exclude]
             if ids:
                 self.window = ids[0]
                 geo = self.x.xdotool("getwindowgeometry", "--shell", self.window).stdout

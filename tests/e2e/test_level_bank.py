@@ -1,11 +1,14 @@
 """The level bank "demo.set" as the real game loads and saves it."""
 import os
+import resource
 import shutil
+import signal
+import stat
 import subprocess
 import tempfile
 import unittest
 
-from harness import GameRun, XvfbTestCase, run_to_exit
+from harness import GameRun, XvfbTestCase, hand_over, run_to_exit, unprivileged_prefix
 from level_banks import SHIPPED_BANK, SOURCE_DIR, bank_of, first_node_plain, level_records, shipped_text
 
 NOT_SAVED = "\nDidn't save level since there was a load error.\n"
@@ -111,22 +114,117 @@ class LevelBank(XvfbTestCase):
                 self.assertNotIn("Saving level bank", out)
                 self.assertEqual(self.get(self.bank_path(run)), text)
 
-    def test_a_save_that_cannot_complete_leaves_the_old_bank(self):
+    @staticmethod
+    def before_and_after():
+        """A bank whose used level's start is no checkpoint, and that bank as
+        the game saves it: every save shows in the file."""
         records = level_records(shipped_text())
-        text = bank_of([first_node_plain(records[0])] + records[1:])
-        for way in ("disk full", "no temporary file"):
-            with self.subTest(way):
+        return (bank_of([first_node_plain(records[0])] + records[1:]),
+                bank_of(records))
+
+    def test_a_save_that_cannot_complete_leaves_the_old_bank(self):
+        before, _ = self.before_and_after()
+        run = self.new_run()
+        self.put_bank(run, before)
+
+        def disk_full():
+            # Every write past this size fails, as on a full disk.
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (len(before) // 2, len(before) // 2))
+
+        # Without sound the output stays well below the limit.
+        run.args, run.preexec = ["-no-sound"], disk_full
+        out, code = self.run_and_escape(run)
+        self.assertEqual(code, 0, out)
+        self.assertIn("*** Warning: could not write level bank 'data\\demo.set'; it is left as it was.\n", out)
+        self.assertEqual(self.get(self.bank_path(run)), before)
+        self.assertFalse(os.path.exists(self.bank_path(run) + ".tmp"))
+
+    def test_a_taken_temporary_name_gives_a_save_in_place(self):
+        before, after = self.before_and_after()
+        for taken_by in ("directory", "link"):
+            with self.subTest(taken_by):
                 run = self.new_run()
-                self.put_bank(run, text)
+                self.put_bank(run, before)
                 tmp = self.bank_path(run) + ".tmp"
-                if way == "disk full":
-                    os.symlink("/dev/full", tmp)
-                else:
+                if taken_by == "directory":
                     os.mkdir(tmp)
+                else:
+                    os.symlink("/dev/full", tmp)
                 out, code = self.run_and_escape(run)
                 self.assertEqual(code, 0, out)
-                self.assertIn("*** Warning: could not write level bank 'data\\demo.set'; it is left as it was.\n", out)
-                self.assertEqual(self.get(self.bank_path(run)), text)
+                self.assertNotIn("*** Warning", out)
+                self.assertEqual(self.get(self.bank_path(run)), after)
+                self.assertEqual(os.path.isdir(tmp), taken_by == "directory")
+                self.assertEqual(os.path.islink(tmp), taken_by == "link")
+
+    def test_the_save_keeps_the_mode_the_owner_and_the_links(self):
+        before, after = self.before_and_after()
+        cases = ["mode", "link chain", "new bank"] + (["owner"] if os.geteuid() == 0 else [])
+        for case in cases:
+            with self.subTest(case):
+                run = self.new_run()
+                bank = self.bank_path(run)
+                self.put_bank(run, before)
+                if case == "mode":
+                    os.chmod(bank, 0o640)
+                elif case == "owner":
+                    os.chown(bank, 1234, 5678)
+                elif case == "link chain":
+                    # data/demo.set -> ../banks/current -> mine.set
+                    os.makedirs(os.path.join(run.dir, "banks"))
+                    real = os.path.join(run.dir, "banks", "mine.set")
+                    os.rename(bank, real)
+                    os.symlink("mine.set", os.path.join(run.dir, "banks", "current"))
+                    os.symlink(os.path.join("..", "banks", "current"), bank)
+                else:
+                    os.remove(bank)
+                    run.preexec = lambda: os.umask(0o027)
+                out, code = self.run_and_escape(run)
+                self.assertEqual(code, 0, out)
+                self.assertNotIn("*** Warning", out)
+                if case == "new bank":
+                    new = os.path.join(run.dir, "demo.set")
+                    self.assertEqual(stat.S_IMODE(os.stat(new).st_mode), 0o640)
+                    continue
+                self.assertEqual(self.get(bank), after)
+                if case == "mode":
+                    self.assertEqual(stat.S_IMODE(os.stat(bank).st_mode), 0o640)
+                elif case == "owner":
+                    self.assertEqual((os.stat(bank).st_uid, os.stat(bank).st_gid), (1234, 5678))
+                else:
+                    self.assertEqual(os.readlink(bank), os.path.join("..", "banks", "current"))
+                    self.assertEqual(os.readlink(os.path.join(run.dir, "banks", "current")), "mine.set")
+                    self.assertEqual(sorted(os.listdir(os.path.join(run.dir, "banks"))), ["current", "mine.set"])
+
+    def test_a_user_whom_permissions_hold_keeps_a_read_only_bank_and_saves_in_a_closed_directory(self):
+        prefix, why_not = unprivileged_prefix()
+        if prefix is None:
+            self.skipTest(why_not)
+        before, after = self.before_and_after()
+        not_saved = "*** Warning: could not write level bank 'data\\demo.set'; it is left as it was.\n"
+        cases = [
+            # bank mode, data directory mode, saved
+            ("read-only bank", 0o444, 0o755, False),
+            ("directory takes no new file", 0o644, 0o555, True),
+            ("both read-only", 0o444, 0o555, False),
+        ]
+        for what, bank_mode, dir_mode, saved in cases:
+            with self.subTest(what):
+                run = self.new_run()
+                run.prefix = prefix
+                self.put_bank(run, before)
+                hand_over(run.dir)
+                data = os.path.dirname(self.bank_path(run))
+                os.chmod(self.bank_path(run), bank_mode)
+                os.chmod(data, dir_mode)
+                self.addCleanup(os.chmod, data, 0o755)
+                out, code = self.run_and_escape(run)
+                self.assertEqual(code, 0, out)
+                self.assertEqual(self.get(self.bank_path(run)), after if saved else before)
+                self.assertEqual(not_saved in out, not saved, out)
+                self.assertEqual(stat.S_IMODE(os.stat(self.bank_path(run)).st_mode), bank_mode)
+                self.assertFalse(os.path.exists(self.bank_path(run) + ".tmp"))
 
     def test_the_build_copies_the_shipped_bank_only_where_none_is(self):
         script = os.path.join(SOURCE_DIR, "data", "copy_if_missing.cmake")

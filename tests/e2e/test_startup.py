@@ -36,12 +36,13 @@ class StartUp(XvfbTestCase):
     def test_window_closes_and_goodbye_comes_before_the_bank_is_saved(self):
         run = GameRun(self.x)
         self.addCleanup(run.cleanup)
-        # The bank is written to a temporary file first: as a FIFO it holds
-        # the program inside its last exit hook until the test reads it.
-        fifo = os.path.join(run.dir, "data", "demo.set.tmp")
-        os.mkfifo(fifo)
         run.start()
         run.wait_window()
+        # A bank that is no plain file is written in place: as a FIFO it
+        # holds the program inside its last exit hook until the test reads it.
+        fifo = os.path.join(run.dir, "data", "demo.set")
+        os.remove(fifo)
+        os.mkfifo(fifo)
         run.key("Escape")
         self.assertTrue(run.wait_for_output("Saving level bank"), run.output())
         self.assertIsNone(run.proc.poll(), "the save should still be waiting")

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include "levels/level.h"
 #include "levels/level_bank.h"
 #include "levels/level_palette.h"
+#include "support/child_process.h"
 #include "support/level_fixture.h"
 #include "support/level_reports.h"
 #include "support/scratch_dir.h"
@@ -268,17 +271,48 @@ TEST_F(Saving, AFailedLoadNeverSaves)
     EXPECT_EQ(get("data/demo.set"), "old bank");
 }
 
+// Every write past four bytes fails, as on a full disk.
+void disk_full()
+{
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {4, 4};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 TEST_F(Saving, AWriteThatFailsLeavesTheOldBank)
 {
-    // A full disk, and a temporary file that cannot be made.
-    for (int way = 0; way < 2; way++) {
-        if (way == 0)
-            ASSERT_EQ(symlink("/dev/full", "data/demo.set.tmp"), 0);
-        else
+    ChildResult r = run_in_child([] {
+        disk_full();
+        save_level_bank();
+    });
+    EXPECT_EQ(r.out, "Saving level bank 'data\\demo.set'\n"
+                     "*** Warning: could not write level bank 'data\\demo.set'; it is left as it was.\n");
+    EXPECT_EQ(get("data/demo.set"), "old bank");
+    EXPECT_EQ(access("data/demo.set.tmp", F_OK), -1);
+}
+
+TEST_F(Saving, WithoutAFileBesideItTheBankIsWrittenInPlace)
+{
+    // The temporary name is taken by something that is not ours.
+    for (bool directory : {true, false}) {
+        put("data/demo.set", "old bank");
+        if (directory)
             ASSERT_EQ(mkdir("data/demo.set.tmp", 0755), 0);
+        else
+            ASSERT_EQ(symlink("/dev/full", "data/demo.set.tmp"), 0);
         Reports r = capture_reports([] { save_level_bank(); });
-        EXPECT_EQ(get("data/demo.set"), "old bank") << way;
-        EXPECT_NE(r.text.find("*** Warning: could not write level bank 'data\\demo.set'"), std::string::npos) << r.text;
+        EXPECT_EQ(r.text, "Saving level bank 'data\\demo.set'\n");
+        EXPECT_EQ(get("data/demo.set"), written_bank);
+        // In place, a write that fails can only say so; it wrote over the
+        // old bank's first bytes.
+        put("data/demo.set", "old bank");
+        ChildResult cut = run_in_child([] {
+            disk_full();
+            save_level_bank();
+        });
+        EXPECT_EQ(cut.out, "Saving level bank 'data\\demo.set'\n"
+                           "*** Warning: level bank 'data\\demo.set' could only be written in part.\n");
+        EXPECT_EQ(get("data/demo.set"), std::string(written_bank, 4) + "bank");
         rmdir("data/demo.set.tmp");
         unlink("data/demo.set.tmp");
     }
