@@ -8,6 +8,7 @@
 #include "dl2/rnode.h"
 #include "game/screen.h"
 #include "levels/level.h"
+#include "levels/user_files.h"
 #include "platform/plat.h"
 #include "platform/safe_file.h"
 
@@ -66,6 +67,7 @@ void load_level_bank()
     }
     message_out.write("Loading level bank '") << level_bank_path;
     message_out.write("'\n");
+    claim_user_files(level_bank_path);
 
     levels->delete_all();
     if (!plat_file_exists(level_bank_path.chars())) {
@@ -97,6 +99,7 @@ void save_level_bank()
         message_out.write("\nDidn't save level since there was a load error.\n");
         return;
     }
+    if (!may_save_user_files()) return;
     message_out.write("Saving level bank '") << level_bank_path;
     message_out.write("'\n");
 

@@ -195,7 +195,9 @@ class LevelBank(XvfbTestCase):
                 else:
                     self.assertEqual(os.readlink(bank), os.path.join("..", "banks", "current"))
                     self.assertEqual(os.readlink(os.path.join(run.dir, "banks", "current")), "mine.set")
-                    self.assertEqual(sorted(os.listdir(os.path.join(run.dir, "banks"))), ["current", "mine.set"])
+                    # The lock of the run goes beside the file that is written.
+                    self.assertEqual(sorted(os.listdir(os.path.join(run.dir, "banks"))),
+                                     ["current", "mine.set", "mine.set.lock"])
 
     def test_a_user_whom_permissions_hold_keeps_a_read_only_bank_and_saves_in_a_closed_directory(self):
         prefix, why_not = unprivileged_prefix()
@@ -225,6 +227,40 @@ class LevelBank(XvfbTestCase):
                 self.assertEqual(not_saved in out, not saved, out)
                 self.assertEqual(stat.S_IMODE(os.stat(self.bank_path(run)).st_mode), bank_mode)
                 self.assertFalse(os.path.exists(self.bank_path(run) + ".tmp"))
+
+    def test_a_second_copy_in_the_directory_warns_and_saves_nothing(self):
+        before, after = self.before_and_after()
+        first = self.new_run()
+        self.put_bank(first, before)
+        first.start()
+        first.wait_window()
+        second = GameRun(self.x, run_dir=first.dir, out_name=".stdout-second")
+        self.addCleanup(second.cleanup)
+        second.start()
+        second.wait_window(exclude=(first.window,))
+        second.key("Escape")
+        out, code = second.wait(30)
+        self.assertEqual(code, 0, out)
+        self.assertIn("Loading level bank 'data\\demo.set'\n"
+                      "*** Warning: another copy of Kestrix is running in this directory;"
+                      " this one will not save the level bank.\n", out)
+        self.assertTrue(out.endswith("bye bye!\n"), out)
+        self.assertEqual(self.get(self.bank_path(first)), before)
+
+        first.wait_window()
+        first.key("Escape")
+        out, code = first.wait(30)
+        self.assertEqual(code, 0, out)
+        self.assertNotIn("*** Warning", out)
+        self.assertEqual(self.get(self.bank_path(first)), after)
+
+        # The lock went with the first copy: the next one saves again.
+        third = GameRun(self.x, run_dir=first.dir, out_name=".stdout-third")
+        self.addCleanup(third.cleanup)
+        out, code = self.run_and_escape(third)
+        self.assertEqual(code, 0, out)
+        self.assertNotIn("*** Warning", out)
+        self.assertTrue(out.endswith("Saving level bank 'data\\demo.set'\n"), out)
 
     def test_the_build_copies_the_shipped_bank_only_where_none_is(self):
         script = os.path.join(SOURCE_DIR, "data", "copy_if_missing.cmake")

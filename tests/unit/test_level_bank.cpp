@@ -17,6 +17,8 @@
 #include "levels/level.h"
 #include "levels/level_bank.h"
 #include "levels/level_palette.h"
+#include "levels/user_files.h"
+#include "platform/run_lock.h"
 #include "support/child_process.h"
 #include "support/level_fixture.h"
 #include "support/level_reports.h"
@@ -316,6 +318,21 @@ TEST_F(Saving, WithoutAFileBesideItTheBankIsWrittenInPlace)
         rmdir("data/demo.set.tmp");
         unlink("data/demo.set.tmp");
     }
+}
+
+TEST_F(Saving, ACopyThatFoundAnotherRunningSavesNothing)
+{
+    ChildResult r = run_in_child([] {
+        // The first copy's lock, as another process would hold it.
+        plat_lock_for_run(level_bank_path.chars());
+        claim_user_files(level_bank_path);
+        std::printf("may save %d\n", may_save_user_files() ? 1 : 0);
+        save_level_bank();
+    });
+    EXPECT_EQ(r.out, "*** Warning: another copy of Kestrix is running in this directory;"
+                     " this one will not save the level bank.\n"
+                     "may save 0\n");
+    EXPECT_EQ(get("data/demo.set"), "old bank");
 }
 
 class Palettes : public InTempDir {
