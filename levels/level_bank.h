@@ -11,7 +11,8 @@ extern bool loading_level_bank;
 
 // Reads the bank into `levels`; registers save_level_bank as an exit hook.
 void load_level_bank();
-// The exit hook: writes the bank back unless its load failed.
+// The exit hook: writes the bank back unless its load failed or another
+// copy of the game saves the user files (see user_files.h).
 void save_level_bank();
 // The header comments and every level, exactly as the bank is saved.
 Output& write_level_bank(Output& out);
