@@ -11,6 +11,28 @@ bool border_known = false;
 int border_r, border_g, border_b;
 bool mouse_polling = false;
 
+// What the display's palette holds, entry by entry, as far as it is known.
+RGB shown[PAL_SIZE];
+bool shown_known[PAL_SIZE];
+
+void forget_shown()
+{
+    for (bool& k : shown_known) k = false;
+}
+
+void remember_shown(const RGB* pal, int from, int to)
+{
+    for (int i = from; i <= to; i++) {
+        shown[i] = pal[i];
+        shown_known[i] = true;
+    }
+}
+
+bool same_colour(const RGB& a, const RGB& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
 }  // namespace
 
 int plat_set_gfx_mode(int card, int w, int h, int vw, int vh)
@@ -24,6 +46,7 @@ int plat_set_gfx_mode(int card, int w, int h, int vw, int vh)
     // A new mode starts with the library's palette; colour 0 must be written
     // again on the next change.
     border_known = false;
+    forget_shown();
     return r;
 }
 
@@ -55,6 +78,19 @@ void plat_set_palette(const RGB* pal)
     plat_vsync();
     set_palette_range(const_cast<RGB*>(pal), 0, 255, FALSE);
     border_known = false;
+    remember_shown(pal, 0, PAL_SIZE - 1);
+}
+
+void plat_set_palette_range(const RGB* pal, int from, int to)
+{
+    if (from < 0) from = 0;
+    if (to > PAL_SIZE - 1) to = PAL_SIZE - 1;
+    while (from <= to && shown_known[from] && same_colour(shown[from], pal[from])) from++;
+    while (to >= from && shown_known[to] && same_colour(shown[to], pal[to])) to--;
+    if (from > to) return;
+    set_palette_range(const_cast<RGB*>(pal), from, to, FALSE);
+    remember_shown(pal, from, to);
+    if (from == 0) border_known = false;
 }
 
 void plat_set_border_colour(int r, int g, int b)
@@ -70,11 +106,14 @@ void plat_set_border_colour(int r, int g, int b)
     c.b = (unsigned char)b;
     c.filler = 0;
     set_color(0, &c);
+    shown[0] = c;
+    shown_known[0] = true;
 }
 
 void plat_forget_border_colour()
 {
     border_known = false;
+    forget_shown();
 }
 
 void plat_text_mode(int mode)

@@ -19,9 +19,17 @@ void plat_vsync();
 // set_pallete: waits for the retrace, then sets all 256 entries.
 void plat_set_palette(const RGB* pal);
 
+// Entries from..to (inclusive) of pal, written in one call and only where
+// they differ from what the display holds: under X11 every palette write
+// re-converts the whole window, so 128 set_color calls take a sixth of a
+// second where one range write takes about a millisecond.
+void plat_set_palette_range(const RGB* pal, int from, int to);
+
 // The DAC's colour 0. Only a changed value is written: each write re-converts
 // the whole window.
 void plat_set_border_colour(int r, int g, int b);
+// Forgets colour 0 and every entry the display is known to hold, so the next
+// writes go through (a stand-in display was put in place).
 void plat_forget_border_colour();
 
 // text_mode(): a negative mode draws text without a background.

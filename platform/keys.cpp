@@ -93,11 +93,19 @@ int dos_keypressed()
 
 int dos_readkey()
 {
-    int k = readkey();
+    return dos_keystroke(readkey());
+}
+
+int dos_keystroke(int k)
+{
     int c = k & 0xff;
     // Under X11 Caps Lock toggles the server's lock whatever key_led_flag
     // says; player 1 accelerates with it, so undo its effect on typed names.
     if (!key_led_flag && (key_shifts & __allegro_KB_CAPSLOCK_FLAG) && c < 128 && std::isalpha(c))
         c = std::isupper(c) ? std::tolower(c) : std::toupper(c);
-    return (al4_key_to_dos((k >> 8) & 0xff) << 8) | c;
+    const int scancode = al4_key_to_dos((k >> 8) & 0xff);
+    // X11 types character 127 for the Delete key; the DOS keyboard typed
+    // nothing, so text fields ignore it.
+    if (scancode == KEY_DEL && c == 127) c = 0;
+    return (scancode << 8) | c;
 }

@@ -28,9 +28,12 @@ enum {
 // cursor key answers for its keypad twin, as the DOS handler did.
 int dos_key(int scancode);
 
-// readkey() with the scan code in the high byte and the character below.
+// readkey() with the scan code in the high byte and the character below,
+// as the DOS keyboard typed it (the Delete key types no character).
 int dos_readkey();
 int dos_keypressed();
+// The translation dos_readkey() makes of one readkey() value.
+int dos_keystroke(int al4_keystroke);
 
 // Allegro 4.4 key numbers for a scan code (up to 2, -1 terminated), and the
 // scan code of a 4.4 key number (0 when it has none).

@@ -118,4 +118,25 @@ TEST(Keys, HeldKeysReadThroughTheTable)
     EXPECT_EQ(dos_key(200), 0);
 }
 
+TEST(Keys, KeyStrokesCarryTheScanCodeAndTheDeleteKeyTypesNothing)
+{
+    struct {
+        int al4, c, dos, typed;
+    } cases[] = {
+        {__allegro_KEY_ENTER, 13, KEY_ENTER, 13},
+        {__allegro_KEY_A, 'a', KEY_A, 'a'},
+        {__allegro_KEY_BACKSPACE, 8, KEY_BACKSPACE, 8},
+        {__allegro_KEY_F1, 0, KEY_F1, 0},
+        // X11 types 127 for Delete; on DOS it typed nothing.
+        {__allegro_KEY_DEL, 127, KEY_DEL, 0},
+        {__allegro_KEY_DEL_PAD, '.', KEY_DEL, '.'},
+        {__allegro_KEY_PAUSE, 0, 0, 0},
+    };
+    const int old_shifts = key_shifts;
+    key_shifts = 0;
+    for (auto& c : cases)
+        EXPECT_EQ(dos_keystroke(c.al4 << 8 | c.c), c.dos << 8 | c.typed) << c.al4;
+    key_shifts = old_shifts;
+}
+
 }  // namespace

@@ -144,4 +144,41 @@ TEST_F(Palette, DebugBarTouchesTheHardwareOnlyWithTimingBarsOn)
     EXPECT_TRUE(same(FakeDisplay::palette_writes()[1].entries[0], rgb(0, 0, 63)));
 }
 
+TEST_F(Palette, ARangeIsWrittenInOneCallAndOnlyWhereTheScreenDiffers)
+{
+    PALETTE title;
+    for (int i = 0; i < 256; i++) title[i] = rgb(i % 64, 40, 50);
+    // Nothing is known of a fresh display: the whole range goes.
+    FakeDisplay::palette_writes().clear();
+    plat_set_palette_range(title, 128, 255);
+    ASSERT_EQ(FakeDisplay::palette_writes().size(), 1u);
+    EXPECT_EQ(last_write().from, 128);
+    EXPECT_EQ(last_write().to, 255);
+    for (int i = 128; i < 256; i++) EXPECT_TRUE(same(last_write().entries[i], title[i])) << i;
+    RGB now;
+    get_color(200, &now);
+    EXPECT_TRUE(same(now, title[200]));
+
+    // The same colours again: no write at all.
+    plat_set_palette_range(title, 128, 255);
+    EXPECT_EQ(FakeDisplay::palette_writes().size(), 1u);
+
+    // Two changed entries: one write from the first to the last of them.
+    title[140] = rgb(1, 2, 3);
+    title[150] = rgb(4, 5, 6);
+    plat_set_palette_range(title, 128, 255);
+    ASSERT_EQ(FakeDisplay::palette_writes().size(), 2u);
+    EXPECT_EQ(last_write().from, 140);
+    EXPECT_EQ(last_write().to, 150);
+
+    // A whole palette replaces what is known: the car colours are back, so
+    // the title's colours go again.
+    set_game_palette(false, 0, 0, 0);
+    FakeDisplay::palette_writes().clear();
+    plat_set_palette_range(title, 128, 255);
+    ASSERT_EQ(FakeDisplay::palette_writes().size(), 1u);
+    EXPECT_EQ(last_write().from, 128);
+    EXPECT_EQ(last_write().to, 255);
+}
+
 }  // namespace
