@@ -18,90 +18,9 @@
 #include "support/car_world.h"
 #include "support/child_process.h"
 #include "support/scratch_dir.h"
-#include <allegro/internal/aintern.h>
+#include "support/sound_recorder.h"
 
 namespace {
-
-// A digital driver that plays nothing and remembers what each voice was
-// told, so that a test sees the library's voices as a sound card would.
-namespace recorder {
-
-const int voices = 32;
-struct Voice {
-    const SAMPLE* sample;
-    bool playing;
-    int mode, volume, pan, frequency;
-};
-Voice v[voices];
-
-int detect(int) { return 1; }
-int init(int, int) { return 0; }
-void exit_driver(int) {}
-int set_mixer_volume(int) { return 0; }
-int get_mixer_volume() { return 255; }
-void init_voice(int i, const SAMPLE* s) { v[i] = Voice{s, false, 0, 0, 0, 0}; }
-void release_voice(int i) { v[i].sample = nullptr; }
-void start_voice(int i) { v[i].playing = true; }
-void stop_voice(int i) { v[i].playing = false; }
-void loop_voice(int i, int mode) { v[i].mode = mode; }
-int get_position(int i) { return v[i].playing ? 0 : -1; }
-void set_position(int, int) {}
-int get_volume(int i) { return v[i].volume; }
-void set_volume(int i, int x) { v[i].volume = x; }
-int get_frequency(int i) { return v[i].frequency; }
-void set_frequency(int i, int x) { v[i].frequency = x; }
-int get_pan(int i) { return v[i].pan; }
-void set_pan(int i, int x) { v[i].pan = x; }
-void sweep(int, int, int) {}
-void stop_sweep(int) {}
-
-// A driver of the given id whose start is `start`.
-DIGI_DRIVER make_driver(int id, const char* name, int (*start)(int, int))
-{
-    return {id, name, name, name, voices, 0, voices, voices, detect, start, exit_driver,
-            set_mixer_volume, get_mixer_volume, nullptr, nullptr, nullptr, init_voice, release_voice, start_voice,
-            stop_voice, loop_voice, get_position, set_position, get_volume, set_volume, sweep, stop_sweep,
-            get_frequency, set_frequency, sweep, stop_sweep, get_pan, set_pan, sweep, stop_sweep, sweep, sweep, sweep,
-            0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-}
-
-const int id = AL_ID('T', 'E', 'S', 'T');
-DIGI_DRIVER driver = make_driver(id, "recorder", init);
-// A card that is found but refuses to start.
-int refuse(int, int)
-{
-    ustrzcpy(allegro_error, ALLEGRO_ERROR_SIZE, "the card did not answer");
-    return -1;
-}
-const int broken_id = AL_ID('B', 'R', 'K', 'N');
-DIGI_DRIVER broken = make_driver(broken_id, "broken", refuse);
-
-_DRIVER_INFO list[] = {{id, &driver, 1}, {broken_id, &broken, 0}, {0, nullptr, 0}};
-_DRIVER_INFO* drivers() { return list; }
-
-}  // namespace recorder
-
-// What plays a sample: volume, pan, frequency (in thousandths, for the
-// 1000 Hz samples used here) and whether it loops.
-struct Playing {
-    int count = 0;
-    int volume = -1, pan = -1, frequency = -1;
-    bool looped = false;
-};
-
-Playing playing(const SAMPLE* s)
-{
-    Playing p;
-    for (const recorder::Voice& v : recorder::v) {
-        if (v.sample != s || !v.playing) continue;
-        p.count++;
-        p.volume = v.volume;
-        p.pan = v.pan;
-        p.frequency = v.frequency;
-        p.looped = v.mode & PLAYMODE_LOOP;
-    }
-    return p;
-}
 
 // The smallest files the two loaders take.
 const std::vector<unsigned char> tiny_wav = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
