@@ -20,6 +20,7 @@
 #include "game/race.h"
 #include "game/screen.h"
 #include "game/sound.h"
+#include "gui/global_menus.h"
 #include "gui/prefs.h"
 #include "levels/level.h"
 #include "levels/relief.h"
@@ -191,6 +192,15 @@ protected:
         ASSERT_NE(current_level, nullptr);
         build_level();
         set_up_race();
+    }
+
+    // The global menus, made and filled once for the whole test program
+    // as the game does before main() and at start-up.
+    static void make_global_menus()
+    {
+        if (main_menu) return;
+        create_global_menus();
+        build_menus();
     }
 
     static void frames(int n)

@@ -1,0 +1,49 @@
+#include "gui/level_commands.h"
+
+#include "dl2/check.h"
+#include "game/level_build.h"
+#include "game/screen.h"
+#include "game/sound.h"
+#include "gui/menu.h"
+#include "levels/level.h"
+
+int NewLevelButton::press(int)
+{
+    blit(background_bitmap, work_bitmap, 0, 0, 0, 0, picture_w, picture_h);
+    blit(background_bitmap, screen, 0, 0, 0, 0, picture_w, picture_h);
+    LevelNode* level = new LevelNode();
+    level->name = String("<< level with no name >>");
+    level->width = virtual_x_max;
+    level->height = virtual_y_max;
+    level->best_time = 0;
+    level->best_player = String("");
+    level->palette_name = String("");
+    level->insert_at_end(levels);
+    current_level = level;
+    build_level();
+    return 0;
+}
+
+int DeleteLevelButton::press(int)
+{
+    if (levels->size() > 1) {
+        Menu confirm(String("REALLY DELETE ?"));
+        String first("Delete level: ");
+        first << current_level->name;
+        confirm.add(new ReturnButton(first, -999));
+        confirm.add(new ReturnButton(String("No way!"), -1));
+        // F1 and F2 (-999) have started a new game: nothing is deleted.
+        if (confirm.run(0) == -998) {
+            LevelNode* prev = current_level->cyclic_prev();
+            CHECK(prev);
+            delete current_level;
+            current_level = prev;
+            build_level();
+        }
+        return 0;
+    }
+    if (sound_on) play_sample_safe(sample_orch5, 64, 128, 1000, 0);
+    Menu error(String("ERROR"));
+    error.add(new ReturnButton(String("You can't delete the only level!"), -1));
+    return error.run(0);
+}

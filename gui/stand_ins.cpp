@@ -1,0 +1,21 @@
+#include "gui/stand_ins.h"
+
+int run_options_menu()
+{
+    return 0;
+}
+
+int edit_properties()
+{
+    return 0;
+}
+
+int hill_editor_button()
+{
+    return 0;
+}
+
+int track_editor_button()
+{
+    return 0;
+}
