@@ -1,12 +1,17 @@
-// The game's start: the command line, the data, the level, then the race.
+// The game's start: the command line, the data, the level and the menus, then the race.
 #include "dl2/io.h"
 #include "game/level_build.h"
 #include "game/race.h"
 #include "game/startup.h"
+#include "gui/global_menus.h"
 #include "levels/level_bank.h"
 #include "levels/relief.h"
 #include "platform/plat.h"
 #include "renderer/sprite_table.h"
+
+// The global menus are made, and the title picture loaded, with the other
+// static objects before main() runs.
+[[maybe_unused]] static const bool global_menus_made = (create_global_menus(), true);
 
 int main(int argc, char** argv)
 {
@@ -15,11 +20,12 @@ int main(int argc, char** argv)
     message_out.write("\n\nWelcome to the game\n");
     parse_options();
     load_table_sprites();
-    // The options file comes with the menus.
+    // The options file comes with the options menu.
     load_level_bank();
     blitz_init();
     init_relief();
-    // The editors' cursor clean-up and the global menus come with the menus.
+    // The editors' cursor clean-up comes with the editors.
     build_level();
+    build_menus();
     play_game();
 }

@@ -11,10 +11,12 @@
 #include "game/hogs.h"
 #include "game/messages.h"
 #include "game/palette.h"
+#include "game/placings.h"
 #include "game/screen.h"
 #include "game/sound.h"
 #include "game/startup.h"
 #include "game/view.h"
+#include "gui/global_menus.h"
 #include "gui/prefs.h"
 #include "levels/level.h"
 #include "levels/loading_banner.h"
@@ -124,11 +126,9 @@ void end_race()
     humans_still_racing = 0;
     race_over = true;
     suspend_race();
-    // No results table or menu yet: the next race on this level follows.
-    if (two_player_mode)
-        xx_new_Two_Player_Game();
-    else
-        xx_new_One_Player_Game();
+    show_placings(racing_cars);
+    // Only a new race (from a menu, or F1 or F2) sets humans racing again.
+    while (humans_still_racing == 0) run_main_menu();
     resume_race();
 }
 
@@ -243,11 +243,11 @@ void free_race_objects()
     player1_car = player2_car = nullptr;
 }
 
-// No main menu yet: Escape leaves the game through the exit hooks.
-[[noreturn]] void leave_game()
+void open_main_menu()
 {
     suspend_race();
-    std::exit(0);
+    run_main_menu();
+    resume_race();
 }
 
 }  // namespace
@@ -471,7 +471,7 @@ void race_frame()
     show_messages();
     follow_players();
 
-    if (dos_key(KEY_ESC)) leave_game();
+    if (dos_key(KEY_ESC)) open_main_menu();
 
     player1_car->update_sounds();
     if (is_racing(player2_car)) player2_car->update_sounds();

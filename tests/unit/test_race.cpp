@@ -10,13 +10,39 @@
 #include <unistd.h>
 
 #include "game/palette.h"
+#include "game/placings.h"
 #include "support/child_process.h"
+#include "support/menu_key_script.h"
 #include "support/scratch_dir.h"
 #include "support/test_race_fixture.h"
 
 namespace {
 
-class RaceLoop : public RaceTest {};
+class RaceLoop : public RaceTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        RaceTest::SetUpTestSuite();
+        make_global_menus();
+    }
+    // A race ended by a test may set a record on a shipped level.
+    void SetUp() override
+    {
+        RaceTest::SetUp();
+        level = current_level;
+        best_time = level->best_time;
+        best_player = level->best_player;
+    }
+    void TearDown() override
+    {
+        level->best_time = best_time;
+        level->best_player = best_player;
+        last_player_name = String("");
+    }
+    LevelNode* level = nullptr;
+    int best_time = 0;
+    String best_player;
+};
 
 bool in_list(const ObjectList& l, const ObjectNode* o)
 {
@@ -225,7 +251,7 @@ TEST_F(RaceLoop, TimeShiftSetsTheSubStepsAndOnlyAOnePlayerGameRestoresIt)
     EXPECT_EQ(time_shift, 2);
 }
 
-TEST_F(RaceLoop, EscapeLeavesTheGameThroughTheExitHooksWithCodeZero)
+TEST_F(RaceLoop, EscapeOpensTheMainMenuWhoseQuitRowLeavesThroughTheExitHooksWithCodeZero)
 {
     released_race(1);
     ChildResult r = run_in_child([] {
@@ -237,6 +263,8 @@ TEST_F(RaceLoop, EscapeLeavesTheGameThroughTheExitHooksWithCodeZero)
             hold_key(KEY_ESC, false);
         });
         up.detach();
+        // End: the last row, "Quit to Dos".
+        MenuKeyScript script{stroke(KEY_END), enter_stroke};
         race_frame();
         std::printf("still running\n");
         std::_Exit(3);
@@ -245,6 +273,27 @@ TEST_F(RaceLoop, EscapeLeavesTheGameThroughTheExitHooksWithCodeZero)
     EXPECT_EQ(r.exit_code, 0) << r.out;
     EXPECT_NE(r.out.find("exit hooks ran\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("still running"), std::string::npos) << r.out;
+}
+
+TEST_F(RaceLoop, EscapeInTheMainMenuGoesBackToTheRace)
+{
+    released_race(3);
+    player1_car->speed = fix(0);
+    const int frame = frame_counter;
+    hold_key(KEY_ESC);
+    std::thread up([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        hold_key(KEY_ESC, false);
+    });
+    MenuKeyScript script{escape_stroke};
+    race_frame();
+    up.join();
+    EXPECT_EQ(script.dry, 0);
+    EXPECT_EQ(frame_counter, frame + 1);
+    EXPECT_EQ(humans_still_racing, 1);
+    EXPECT_TRUE(player1_car->racing);
+    // The race's own palette is back and the picture restored.
+    EXPECT_EQ(getpixel(work_bitmap, 700, 700), getpixel(background_bitmap, 700, 700));
 }
 
 // Player 1 over the line: as the finish leaves it.
@@ -258,13 +307,28 @@ void finish(CarNode* car, int total)
     humans_still_racing--;
 }
 
-TEST_F(RaceLoop, TheEndOfARaceStartsTheNextOnTheSameLevel)
+// The results of a race and then the main menu, until a race is started:
+// Enter ends a record name entry if there is one (and does nothing in the
+// table), the keys that follow leave the table and act in the main menu.
+void leave_results_by(MenuKeyScript& script, std::initializer_list<int> strokes)
+{
+    script.add(enter_stroke);
+    for (int k : strokes) script.add(k);
+}
+
+TEST_F(RaceLoop, TheEndOfARaceShowsTheResultsAndTheMainMenuUntilARaceStarts)
 {
     released_race(3);
     LevelNode* level = current_level;
     finish(player1_car, 500);
     player1_car->speed = fix(0);
+    MenuKeyScript script;
+    // The table, then the main menu twice (Escape leaves it but no race
+    // has started), then its first row: a new one-player game.
+    leave_results_by(script, {escape_stroke, escape_stroke, stroke(KEY_HOME), enter_stroke});
     race_frame();
+    EXPECT_EQ(script.dry, 0);
+    EXPECT_TRUE(script.keys.empty());
     EXPECT_FALSE(race_over);
     EXPECT_EQ(current_level, level);
     EXPECT_EQ(humans_still_racing, 1);
@@ -274,6 +338,21 @@ TEST_F(RaceLoop, TheEndOfARaceStartsTheNextOnTheSameLevel)
     EXPECT_EQ(racing_cars.size(), 3);
     ASSERT_NE(current_message, nullptr);
     EXPECT_STREQ(current_message->text.chars(), "New One Player Game");
+}
+
+TEST_F(RaceLoop, F2InTheResultsStartsATwoPlayerGameWithoutTheMainMenu)
+{
+    released_race(3);
+    finish(player1_car, 500);
+    player1_car->speed = fix(0);
+    MenuKeyScript script;
+    leave_results_by(script, {stroke(KEY_F2)});
+    race_frame();
+    EXPECT_EQ(script.dry, 0);
+    EXPECT_TRUE(script.keys.empty());
+    EXPECT_TRUE(two_player_mode);
+    EXPECT_EQ(humans_still_racing, 2);
+    two_player_mode = false;
 }
 
 TEST_F(RaceLoop, ResultsWaitUntilThePlayersHaveSettled)
@@ -297,6 +376,8 @@ TEST_F(RaceLoop, ResultsWaitUntilThePlayersHaveSettled)
         player1_car->speed = fix(c.p1_speed);
         if (c.key == -1) hold_key(key_1_forwards_b);
         if (c.key == -2) hold_key(key_1_reverse);
+        MenuKeyScript script;
+        leave_results_by(script, {stroke(KEY_F1)});
         race_frame();
         release_all_keys();
         EXPECT_EQ(!player1_car->finished, c.restarts);
@@ -311,6 +392,8 @@ TEST_F(RaceLoop, AParkedSecondPlayerDoesNotHoldUpTheResults)
     player2_car->speed = fix(5);
     finish(player1_car, 500);
     player1_car->speed = fix(0);
+    MenuKeyScript script;
+    leave_results_by(script, {stroke(KEY_F1)});
     race_frame();
     EXPECT_FALSE(player1_car->finished);
 }
@@ -334,6 +417,8 @@ TEST_F(RaceLoop, TwoPlayersRaceIsOverOnceTheSecondIsSlowerThanTheFirst)
     player1_car->speed = player2_car->speed = fix(0);
     player2_car->hogs_splatted = 0;
     player2_car->start_frame = frame_counter - 400;
+    MenuKeyScript script;
+    leave_results_by(script, {stroke(KEY_F2)});
     race_frame();
     EXPECT_FALSE(player1_car->finished);
     EXPECT_TRUE(two_player_mode);
