@@ -98,6 +98,58 @@ def read_ppm(path):
     return int(fields[1]), int(fields[2]), data[pos:]
 
 
+class Shot:
+    """The game window's pixels in one screenshot."""
+
+    def __init__(self, run, name):
+        self.path = run.screenshot(name)
+        w, h, data = read_ppm(self.path)
+        g = run.geometry
+        self.x0, self.y0 = g.get("X", 0), g.get("Y", 0)
+        self.w, self.h = g.get("WIDTH", 640), g.get("HEIGHT", 480)
+        self.rows = []
+        for y in range(self.y0, self.y0 + self.h):
+            row = data[3 * (y * w + self.x0):3 * (y * w + self.x0 + self.w)]
+            self.rows.append([tuple(row[i:i + 3]) for i in range(0, len(row), 3)])
+
+    def count(self, colour, x1, y1, x2, y2, tolerance=6):
+        """Pixels near the colour in the window's (x1, y1)-(x2, y2), far
+        corner excluded."""
+        n = 0
+        for row in self.rows[y1:y2]:
+            for p in row[x1:x2]:
+                if all(abs(p[i] - colour[i]) <= tolerance for i in range(3)):
+                    n += 1
+        return n
+
+    def centroid(self, colours):
+        """Mean window position of the pixels of those colours, and their count."""
+        n = sx = sy = 0
+        for y, row in enumerate(self.rows):
+            for x, p in enumerate(row):
+                if p in colours:
+                    n += 1
+                    sx += x
+                    sy += y
+        return (sx / n, sy / n, n) if n else (None, None, 0)
+
+    def profiles(self):
+        """Brightness summed down every column and along every row."""
+        cols = [0] * self.w
+        rows = [0] * self.h
+        for y, row in enumerate(self.rows):
+            for x, p in enumerate(row):
+                v = p[0] + p[1] + p[2]
+                cols[x] += v
+                rows[y] += v
+        return cols, rows
+
+
+def shown_rgb(r, g, b):
+    """A 6-bit palette colour as the X11 window shows it."""
+    return tuple((c << 2) | (c >> 4) for c in (r, g, b))
+
+
 def fresh_run_dir():
     """A private copy of build/run; removed by the caller."""
     d = tempfile.mkdtemp(prefix="kestrix-run-")
@@ -207,6 +259,19 @@ class GameRun:
         self.key_down(name)
         time.sleep(hold)
         self.key_up(name)
+
+    def keys(self, *names, pause=0.15):
+        """Presses and releases each key in turn, with a pause after each."""
+        for name in names:
+            self.key(name)
+            time.sleep(pause)
+
+    def quit_through_menu(self):
+        """Leaves the game as a player does: Escape opens the main menu, End
+        selects its last row, "Quit to Dos", and Enter takes it."""
+        self.key("Escape")
+        time.sleep(0.4)
+        self.keys("End", "Return")
 
     def key_down(self, name):
         self.x.xdotool("keydown", name)

@@ -32,10 +32,10 @@ class LevelBank(XvfbTestCase):
         with open(path, "rb") as f:
             return f.read().decode("latin-1")
 
-    def run_and_escape(self, run):
+    def run_and_quit(self, run):
         run.start()
         run.wait_window()
-        run.key("Escape")
+        run.quit_through_menu()
         return run.wait(30)
 
     def test_a_written_bank_is_saved_back_unchanged_but_the_used_start(self):
@@ -44,7 +44,7 @@ class LevelBank(XvfbTestCase):
         edited = [first_node_plain(records[0]), first_node_plain(records[1])] + records[2:]
         run = self.new_run()
         self.put_bank(run, bank_of(edited))
-        out, code = self.run_and_escape(run)
+        out, code = self.run_and_quit(run)
         self.assertEqual(code, 0, out)
         self.assertIn("Loading level bank 'data\\demo.set'\n", out)
         self.assertTrue(out.endswith("bye bye!\nSaving level bank 'data\\demo.set'\n"), out)
@@ -55,7 +55,7 @@ class LevelBank(XvfbTestCase):
     def test_a_missing_bank_gives_one_new_level_written_at_exit(self):
         run = self.new_run()
         os.remove(self.bank_path(run))
-        out, code = self.run_and_escape(run)
+        out, code = self.run_and_quit(run)
         self.assertEqual(code, 0, out)
         self.assertIn("Level Bank 'demo.set' not found so creating new one.\n", out)
         self.assertIn("Saving level bank 'demo.set'\n", out)
@@ -134,7 +134,7 @@ class LevelBank(XvfbTestCase):
 
         # Without sound the output stays well below the limit.
         run.args, run.preexec = ["-no-sound"], disk_full
-        out, code = self.run_and_escape(run)
+        out, code = self.run_and_quit(run)
         self.assertEqual(code, 0, out)
         self.assertIn("*** Warning: could not write level bank 'data\\demo.set'; it is left as it was.\n", out)
         self.assertEqual(self.get(self.bank_path(run)), before)
@@ -151,7 +151,7 @@ class LevelBank(XvfbTestCase):
                     os.mkdir(tmp)
                 else:
                     os.symlink("/dev/full", tmp)
-                out, code = self.run_and_escape(run)
+                out, code = self.run_and_quit(run)
                 self.assertEqual(code, 0, out)
                 self.assertNotIn("*** Warning", out)
                 self.assertEqual(self.get(self.bank_path(run)), after)
@@ -180,7 +180,7 @@ class LevelBank(XvfbTestCase):
                 else:
                     os.remove(bank)
                     run.preexec = lambda: os.umask(0o027)
-                out, code = self.run_and_escape(run)
+                out, code = self.run_and_quit(run)
                 self.assertEqual(code, 0, out)
                 self.assertNotIn("*** Warning", out)
                 if case == "new bank":
@@ -221,7 +221,7 @@ class LevelBank(XvfbTestCase):
                 os.chmod(self.bank_path(run), bank_mode)
                 os.chmod(data, dir_mode)
                 self.addCleanup(os.chmod, data, 0o755)
-                out, code = self.run_and_escape(run)
+                out, code = self.run_and_quit(run)
                 self.assertEqual(code, 0, out)
                 self.assertEqual(self.get(self.bank_path(run)), after if saved else before)
                 self.assertEqual(not_saved in out, not saved, out)
@@ -238,7 +238,7 @@ class LevelBank(XvfbTestCase):
         self.addCleanup(second.cleanup)
         second.start()
         second.wait_window(exclude=(first.window,))
-        second.key("Escape")
+        second.quit_through_menu()
         out, code = second.wait(30)
         self.assertEqual(code, 0, out)
         self.assertIn("Loading level bank 'data\\demo.set'\n"
@@ -248,7 +248,7 @@ class LevelBank(XvfbTestCase):
         self.assertEqual(self.get(self.bank_path(first)), before)
 
         first.wait_window()
-        first.key("Escape")
+        first.quit_through_menu()
         out, code = first.wait(30)
         self.assertEqual(code, 0, out)
         self.assertNotIn("*** Warning", out)
@@ -257,7 +257,7 @@ class LevelBank(XvfbTestCase):
         # The lock went with the first copy: the next one saves again.
         third = GameRun(self.x, run_dir=first.dir, out_name=".stdout-third")
         self.addCleanup(third.cleanup)
-        out, code = self.run_and_escape(third)
+        out, code = self.run_and_quit(third)
         self.assertEqual(code, 0, out)
         self.assertNotIn("*** Warning", out)
         self.assertTrue(out.endswith("Saving level bank 'data\\demo.set'\n"), out)

@@ -55,7 +55,7 @@ class LevelPictures(XvfbTestCase):
                 time.sleep(1.0)
                 shot = run.screenshot("level-%d-%s" % (n, name.lower().replace(" ", "-")))
                 pixels = self.window_pixels(run, shot)
-                run.key("Escape")
+                run.quit_through_menu()
                 out, code = run.wait(30)
                 self.assertEqual(code, 0, out)
                 self.assertNotIn("*** Warning: palette file", out)

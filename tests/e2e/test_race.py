@@ -1,10 +1,11 @@
 """A race in the real game: it starts on the first shipped level, player 1's
-keys drive the car, the view follows it, and Escape leaves with code 0."""
+keys drive the car, the view follows it, and the main menu's "Quit to Dos"
+leaves with code 0."""
 import os
 import time
 import unittest
 
-from harness import GameRun, XvfbTestCase, read_ppm
+from harness import GameRun, Shot, XvfbTestCase, read_ppm
 
 # From the start of the program to the release of the cars: the window, the
 # level build, then the two title messages (200 frames and 50 frames at 70 a
@@ -37,43 +38,6 @@ def player1_colours(run_dir, level_palette):
     return ramp - level - {(0, 0, 0)}
 
 
-class Shot:
-    """The game window's pixels in one screenshot."""
-
-    def __init__(self, run, name):
-        self.path = run.screenshot(name)
-        w, h, data = read_ppm(self.path)
-        g = run.geometry
-        self.x0, self.y0 = g.get("X", 0), g.get("Y", 0)
-        self.w, self.h = g.get("WIDTH", 640), g.get("HEIGHT", 480)
-        self.rows = []
-        for y in range(self.y0, self.y0 + self.h):
-            row = data[3 * (y * w + self.x0):3 * (y * w + self.x0 + self.w)]
-            self.rows.append([tuple(row[i:i + 3]) for i in range(0, len(row), 3)])
-
-    def centroid(self, colours):
-        """Mean window position of the pixels of those colours, and their count."""
-        n = sx = sy = 0
-        for y, row in enumerate(self.rows):
-            for x, p in enumerate(row):
-                if p in colours:
-                    n += 1
-                    sx += x
-                    sy += y
-        return (sx / n, sy / n, n) if n else (None, None, 0)
-
-    def profiles(self):
-        """Brightness summed down every column and along every row."""
-        cols = [0] * self.w
-        rows = [0] * self.h
-        for y, row in enumerate(self.rows):
-            for x, p in enumerate(row):
-                v = p[0] + p[1] + p[2]
-                cols[x] += v
-                rows[y] += v
-        return cols, rows
-
-
 def best_shift(a, b, max_shift):
     """The shift s for which b[i] best matches a[i + s]: how far the picture
     moved towards lower coordinates from a to b, that is how far the view
@@ -100,7 +64,7 @@ class Race(XvfbTestCase):
     def drive(self, keys, seconds, name):
         """Starts the game, waits for the release of the cars, holds the keys
         and returns player 1's move on the level picture and the scroll of
-        the view meanwhile; Escape must then end the game with code 0."""
+        the view meanwhile; "Quit to Dos" must then end the game with code 0."""
         run = GameRun(self.x)
         self.addCleanup(run.cleanup)
         colours = player1_colours(run.dir, "meadow")
@@ -115,7 +79,7 @@ class Race(XvfbTestCase):
         after = Shot(run, name)
         for k in keys:
             run.key_up(k)
-        run.key("Escape")
+        run.quit_through_menu()
         out, code = run.wait(30)
         self.assertEqual(code, 0, out)
         self.assertIn("bye bye!\n", out)
@@ -160,7 +124,7 @@ class Race(XvfbTestCase):
         while time.time() < deadline and not os.path.exists(pcx):
             time.sleep(0.1)
         time.sleep(0.5)
-        run.key("Escape")
+        run.quit_through_menu()
         out, code = run.wait(30)
         self.assertEqual(code, 0, out)
         self.assertTrue(os.path.exists(pcx), out)

@@ -10,22 +10,22 @@ GREETING = "\n\nWelcome to the game\n"
 
 
 class StartUp(XvfbTestCase):
-    def start_and_escape(self, env=None, args=()):
+    def start(self, env=None, args=()):
         run = GameRun(self.x, args=args, env=env)
         self.addCleanup(run.cleanup)
         run.start()
         run.wait_window()
         return run
 
-    def test_no_arguments_shows_the_window_and_escape_leaves_with_0(self):
-        run = self.start_and_escape()
+    def test_no_arguments_shows_the_window_and_quit_to_dos_leaves_with_0(self):
+        run = self.start()
         self.assertTrue(run.wait_for_output("Reporting video memory of: 2048k\n"))
         # GFX_AUTODETECT opens a window of the mode's size, not a full screen.
         self.assertEqual((run.geometry["WIDTH"], run.geometry["HEIGHT"]), (640, 480))
         shot = run.screenshot("startup")
         w, h, _ = read_ppm(shot)
         self.assertEqual((w, h), (1280, 1024))
-        run.key("Escape")
+        run.quit_through_menu()
         out, code = run.wait(30)
         self.assertEqual(code, 0, out)
         self.assertTrue(out.startswith(GREETING), out)
@@ -43,7 +43,7 @@ class StartUp(XvfbTestCase):
         fifo = os.path.join(run.dir, "data", "demo.set")
         os.remove(fifo)
         os.mkfifo(fifo)
-        run.key("Escape")
+        run.quit_through_menu()
         self.assertTrue(run.wait_for_output("Saving level bank"), run.output())
         self.assertIsNone(run.proc.poll(), "the save should still be waiting")
         gone = self.x.xdotool("search", "--onlyvisible", "--name", "^kestrix$", check=False)
@@ -61,8 +61,8 @@ class StartUp(XvfbTestCase):
         self.assertEqual(out, GREETING + "Unrecognized option: fast\nUnrecognized option: -Sound\n")
 
     def test_known_options_are_accepted(self):
-        run = self.start_and_escape(args=["-paranoid", "-no-paranoid", "-no-sound", "-sound"])
-        run.key("Escape")
+        run = self.start(args=["-paranoid", "-no-paranoid", "-no-sound", "-sound"])
+        run.quit_through_menu()
         out, code = run.wait(30)
         self.assertEqual(code, 0, out)
         self.assertNotIn("Unrecognized", out)
@@ -160,7 +160,7 @@ class StartUp(XvfbTestCase):
                 run.start()
                 if fits:
                     run.wait_window()
-                    run.key("Escape")
+                    run.quit_through_menu()
                 out, code = run.wait(30)
                 self.assertIn("Reporting video memory of: %dk\n" % kb, out)
                 self.assertEqual(code, 0 if fits else 1, out)

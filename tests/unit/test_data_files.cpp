@@ -331,6 +331,7 @@ TEST(TitlePicture, FitsAboveTheMainMenuInItsOwnColours)
     // nine main-menu rows at 640 x 480, whose box starts at 147.
     EXPECT_LE(b->w, 640);
     EXPECT_LE(5 + b->h, 147);
+    EXPECT_LE(b->h, 140);
     EXPECT_GE(b->h, 64);
     // 0 would be transparent and 128 and above black in the menu.
     std::set<int> used;
