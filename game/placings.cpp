@@ -53,33 +53,7 @@ void enter_record_name(LevelNode& level, const CarNode& car)
 void show_table(CarList& cars, LevelNode& level)
 {
     RaceStatsMenu stats(String("RACE STATS"), &cars);
-    stats.add(new PlacingsHeader());
-    stats.add(new LabelButton(String("")));
-    int shown = 0;
-    for (CarNode* car = cars.begin(); car && shown < shown_cars; car = car->next(), shown++) {
-        car->reposition_frame = 0;
-        for (Axle& axle : car->axles)
-            for (Wheel& w : axle.wheels) w.spring_length = fix(1);
-        PlacingsRow* row = new PlacingsRow(car);
-        if (car->total_time != 0) {
-            row->time_text = format_race_time(car->total_time);
-            if (shown == 0) {
-                row->winner_text = row->time_text.copy();
-                row->winner_text << "   Winner!";
-            }
-        } else {
-            row->time_text = String("Did Not Finish");
-        }
-        stats.add(row);
-        stats.add(new LabelButton(String("")));
-    }
-    if (level.best_time != 0) {
-        String best("Best time = ");
-        best << format_race_time(level.best_time);
-        best << "  by  ";
-        best << level.best_player;
-        stats.add(new NoteButton(best, table_colour));
-    }
+    add_race_stats_rows(stats, level);
     pattern_overlay = true;
     stats.run(0);
     pattern_overlay = false;
@@ -145,6 +119,37 @@ String penalty_text(const CarNode& car)
     else
         std::snprintf(text, sizeof text, "%d", n);
     return String(text);
+}
+
+void add_race_stats_rows(RaceStatsMenu& stats, const LevelNode& level)
+{
+    stats.add(new PlacingsHeader());
+    stats.add(new LabelButton(String("")));
+    int shown = 0;
+    for (CarNode* car = stats.cars->begin(); car && shown < shown_cars; car = car->next(), shown++) {
+        car->reposition_frame = 0;
+        for (Axle& axle : car->axles)
+            for (Wheel& w : axle.wheels) w.spring_length = fix(1);
+        PlacingsRow* row = new PlacingsRow(car);
+        if (car->total_time != 0) {
+            row->time_text = format_race_time(car->total_time);
+            if (shown == 0) {
+                row->winner_text = row->time_text.copy();
+                row->winner_text << "   Winner!";
+            }
+        } else {
+            row->time_text = String("Did Not Finish");
+        }
+        stats.add(row);
+        stats.add(new LabelButton(String("")));
+    }
+    if (level.best_time != 0) {
+        String best("Best time = ");
+        best << format_race_time(level.best_time);
+        best << "  by  ";
+        best << level.best_player;
+        stats.add(new NoteButton(best, table_colour));
+    }
 }
 
 void show_placings(CarList& cars)

@@ -64,4 +64,8 @@ public:
     void idle() override;
 };
 
+// The table's rows for its first four cars, at rest, and the level's best
+// time; the cars must be in finishing order.
+void add_race_stats_rows(RaceStatsMenu& menu, const LevelNode& level);
+
 #endif
