@@ -10,9 +10,6 @@
 
 namespace {
 
-// The longest identifier or string a String holds.
-const int max_text = 999;
-
 // Fraction digits beyond these cannot change a double that matters here, and
 // keeping them would make the numerator inexact.
 const int max_fraction_digits = 15;
@@ -147,15 +144,14 @@ void Tokeniser::read_number(bool negative)
 void Tokeniser::read_identifier()
 {
     std_assert(isalpha(current));
-    char text[max_text + 1];
-    int length = 0;
+    // Read to its end whatever its length; what a String cannot hold is
+    // dropped with the String's own warning.
+    String text;
     while (current != -1 && !is_blank(current) && current != '(' && current != ')') {
-        if (length == max_text) error("Identifier longer than 999 characters");
-        text[length++] = static_cast<char>(current);
+        text.write(static_cast<char>(current));
         advance();
     }
-    text[length] = 0;
-    identifier_value = String(text);
+    identifier_value = text;
     type = TOKEN_IDENTIFIER;
 }
 
@@ -163,14 +159,13 @@ void Tokeniser::read_string()
 {
     std_assert(current == '"');
     advance();
-    char text[max_text + 1];
-    int length = 0;
+    // As for identifiers, a String holds what fits and warns of the rest.
+    String text;
     for (;;) {
         if (current == -1) {
-            text[length] = 0;
             ClippedText message;
             message.write("End of file before end of string: ");
-            write_quoted(message, String(text));
+            write_quoted(message, text);
             error(message.text());
         }
         if (current == '"') break;
@@ -190,13 +185,11 @@ void Tokeniser::read_string()
             }
             }
         }
-        if (length == max_text) error("String longer than 999 characters");
-        text[length++] = c;
+        text.write(c);
         advance();
     }
     advance();
-    text[length] = 0;
-    string_value = String(text);
+    string_value = text;
     type = TOKEN_STRING;
 }
 

@@ -36,6 +36,7 @@ OPTIONS = "(perm_screen_mode    0)\r\n(perm_volume         255)\r\n(perm_selecte
 OPTIONS_PRINTED = '(perm_screen_mode 0)\n(perm_volume 255)\n(perm_selected_level "Oval")\n(key_1_left 45)\n'
 
 SERIOUS = "\n\nTokeniser errors are serious!\n"
+WARNING = "*** Warning: string too long for char\n"
 
 
 class ListCheck(unittest.TestCase):
@@ -98,8 +99,11 @@ class ListCheck(unittest.TestCase):
         cases = [
             ("long comment", ";" + "c" * 5000 + "\n(a 1)\n", 0, "(a 1)\n"),
             ("longest identifier", "(" + "k" * 999 + ")", 0, "(" + "k" * 999 + ")\n"),
-            ("identifier too long", "(" + "k" * 5000 + ")", 1, "Identifier longer than 999 characters"),
-            ("string too long", '(a "' + "s" * 5000 + '")', 1, "String longer than 999 characters"),
+            # What a String cannot hold is dropped with one warning a
+            # character; the tenth warning of the run ends it.
+            ("identifier too long", "(" + "k" * 1002 + ")", 0, WARNING * 3 + "(" + "k" * 999 + ")\n"),
+            ("string too long", '(a "' + "s" * 1005 + '")', 0, WARNING * 6 + '(a "' + "s" * 999 + '")\n'),
+            ("tenth warning", '(a "' + "s" * 5000 + '")', 1, WARNING * 10 + "*** Assertion failed at "),
             ("deep nesting", "(" * 100000, 1, "Lists nested more than 500 deep"),
         ]
         for name, text, code, expected in cases:

@@ -157,8 +157,6 @@ const FatalCase fatal_cases[] = {
     {"integer too large", "2147483648", syntax_error("1: Integer does not fit in 32 bits")},
     {"negative integer too large", "-2147483649", syntax_error("1: Integer does not fit in 32 bits")},
     {"very long integer", std::string(50, '7'), syntax_error("1: Integer does not fit in 32 bits")},
-    {"identifier too long", std::string(1000, 'i'), syntax_error("1: Identifier longer than 999 characters")},
-    {"string too long", "\"" + std::string(5000, 's') + "\"", syntax_error("1: String longer than 999 characters")},
 };
 
 TEST(Tokeniser, SyntaxErrorsEndTheProgram)
@@ -172,6 +170,63 @@ TEST(Tokeniser, SyntaxErrorsEndTheProgram)
         EXPECT_EQ(r.exit_code, 1) << c.name;
         EXPECT_EQ(r.out, c.message) << c.name;
     }
+}
+
+// A text longer than a String holds keeps its first 999 characters; each
+// one dropped is a String overflow warning, and the run goes on until the
+// tenth warning of the run, which ends it.
+TEST(Tokeniser, OverlongTextsKeepWhatAStringHolds)
+{
+    const std::string warning = "*** Warning: string too long for char\n";
+    auto repeat = [](const std::string& s, int n) {
+        std::string r;
+        for (int i = 0; i < n; i++) r += s;
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::string input;
+        int warnings;
+        std::string kept;  // the first token's text; the next token is x
+    } cases[] = {
+        {"identifier of 1000", std::string(1000, 'k') + " x", 1, std::string(999, 'k')},
+        {"identifier ending on a parenthesis", std::string(1004, 'k') + "(x", 5, std::string(999, 'k')},
+        {"string of 999 escapes and 3 more", "\"" + repeat("\\\"", 999) + "abc\"x", 3, std::string(999, '"')},
+        {"string of 1008", "\"a" + std::string(1007, 's') + "\" x", 9, "a" + std::string(998, 's')},
+    };
+    for (const Case& c : cases) {
+        ChildResult r = run_in_child([&] {
+            std::unique_ptr<Tokeniser> t(tokenise(c.input));
+            const String first = t->get_type() == TOKEN_STRING ? t->get_string() : t->get_identifier();
+            std::printf("%d %d ", first.length(), (int)(std::string(first.chars()) == c.kept));
+            if (t->get_type() != TOKEN_STRING) {
+                // What follows the identifier is read as usual.
+                t->next();
+                if (t->currently_char()) t->next();
+            } else {
+                t->next();
+            }
+            std::printf("%s\n", t->get_identifier().chars());
+        });
+        EXPECT_EQ(r.exit_code, 0) << c.name << "\n" << r.out;
+        EXPECT_EQ(r.out, repeat(warning, c.warnings) + "999 1 x\n") << c.name;
+    }
+
+    // The tenth dropped character of the run ends it; the nine before it
+    // need not come from the same text.
+    ChildResult r = run_in_child([&] {
+        std::unique_ptr<Tokeniser> t(tokenise(std::string(1003, 'k') + " \"" + std::string(1006, 's') + "\""));
+        std::printf("survived four\n");
+        t->next();
+        std::printf("not reached\n");
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.exit_code, 1);
+    const std::string expected_start = repeat(warning, 4) + "survived four\n" + repeat(warning, 6) +
+                                       "*** Assertion failed at io.cpp line ";
+    EXPECT_EQ(r.out.substr(0, expected_start.size()), expected_start) << r.out;
+    EXPECT_NE(r.out.find(": ++number_of_errors < 10\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("not reached"), std::string::npos);
 }
 
 TEST(Tokeniser, LongUnterminatedStringReportsClipped)
