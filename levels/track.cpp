@@ -68,13 +68,16 @@ void TrackNode::read(RList* track_entry)
         checkpoint = false;
     }
 
-    // X and Y are checked as the integers written, so that a value too big
-    // for a fix is still reported as it stands.
+    // Each number becomes a whole fix before its check, so one too big for a
+    // fix keeps only the low 16 bits of its whole part, and that is what is
+    // checked and reported.
     if (!e) return run_out(track_entry);
-    x = fix(clamp_field(e->get_int(), "Track-X", track_xy_min, track_xy_max, e));
+    x = fix(e->get_int());
+    clamp_x(e);
     e = e->next();
     if (!e) return run_out(track_entry);
-    y = fix(clamp_field(e->get_int(), "Track-Y", track_xy_min, track_xy_max, e));
+    y = fix(e->get_int());
+    clamp_y(e);
     e = e->next();
 
     if (!e) {
@@ -82,7 +85,8 @@ void TrackNode::read(RList* track_entry)
         length = fix(1);
         return;
     }
-    angle = fix(wrap_field(e->get_int(), "Track-Angle", track_angle_min, track_angle_max, e));
+    angle = fix(e->get_int());
+    clamp_angle(e);
     e = e->next();
     if (!e) return run_out(track_entry);
     length = fix(e->get_double());

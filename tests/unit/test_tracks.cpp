@@ -33,12 +33,14 @@ const NodeCase node_cases[] = {
     {"(#t 100 200 64 2)", true, 100, 200, 64, 0.0, 1, "test.set:1: Double expected, 2\n", "(#t 100 200 64 0.000000)"},
     {"(#t 300 200 0 2.0)", true, 300, 200, 0, 2.0, 0, "", "(#t 300 200 0 2.000000)"},
     {"(300 200 64 2.0 7 8)", false, 300, 200, 64, 2.0, 0, "", "( 300 200 64 2.000000)"},
-    // Values too large for a fix are still reported as they were written.
-    {"(#t 40000 -70000 70000 1.0)", true, 2047, 0, 0, 1.0, 3,
-     "test.set:1: Track-X field out of range (0...2047) 40000\n"
-     "test.set:1: Track-Y field out of range (0...2047) -70000\n"
-     "test.set:1: Track-Angle field out of range (0...255) 70000\n",
-     "(#t 2047 0 )"},
+    // A number too large for a fix keeps the low 16 bits of its whole part
+    // when it is made one, and is checked and reported as that.
+    {"(#t 40000 -70000 70000 1.0)", true, 0, 0, 0, 1.0, 3,
+     "test.set:1: Track-X field out of range (0...2047) -25536\n"
+     "test.set:1: Track-Y field out of range (0...2047) -4464\n"
+     "test.set:1: Track-Angle field out of range (0...255) 4464\n",
+     "(#t 0 0 )"},
+    {"(65636 131272 65600 1.0)", false, 100, 200, 64, 1.0, 0, "", "( 100 200 64 1.000000)"},
 };
 
 
