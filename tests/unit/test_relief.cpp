@@ -68,6 +68,52 @@ TEST_F(ReliefTest, NarrowHollowsMakeOneCellOfWater)
     }
 }
 
+TEST_F(ReliefTest, HollowDepthDecidesGroundShallowOrDeepWater)
+{
+    // At the hollow's centre the ground is (20 + height) x 2.3094 units:
+    // below 0 it is water, and below -40 deep water.
+    const struct {
+        int height;
+        int code;
+    } cases[] = {
+        {-20, TERRAIN_GROUND},         // 0 exactly: still ground
+        {-21, TERRAIN_SHALLOW_WATER},  // -2.3
+        {-37, TERRAIN_SHALLOW_WATER},  // -39.3
+        {-38, TERRAIN_DEEP_WATER},     // -41.6
+    };
+    for (const auto& c : cases) {
+        list.delete_all();
+        add_hill(400, 600, 9, c.height);
+        calc_relief();
+        EXPECT_EQ(ttype_bitty->line[300][200], c.code) << c.height;
+        EXPECT_EQ(relief_bitty->line[300][200], 0) << c.height;
+    }
+}
+
+TEST_F(ReliefTest, HillBellAtKnownOffsetsFromItsCentre)
+{
+    // A hill of width 0 and height 127 at (500, 500). A world offset d
+    // along x is d / 2 table steps, so the ground there is
+    // (20 + 127 e^(-(d/2)^2 / 7281)) x 2.3094 units; the map keeps twice
+    // that, cut to a whole number.
+    add_hill(500, 500, 0, 127);
+    calc_relief();
+    const struct {
+        int x, y;   // world point of the cell
+        int relief; // twice the height there
+    } cases[] = {
+        {670, 500, 154},  // 85 steps: 2 x 77.46
+        {330, 500, 154},  // the same on the other side
+        {700, 500, 120},  // 100 steps
+        {740, 500, 86},   // 120 steps
+        {620, 620, 155},  // 60 steps each way
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(relief_bitty->line[c.y / 2][c.x / 2], c.relief) << c.x << "," << c.y;
+    // The direct sum keeps its fraction: 67.081 height units there.
+    EXPECT_NEAR(fixtof(hill_height_at(fix(670), fix(500))), 67.081 / 0.866025, 0.002);
+}
+
 TEST_F(ReliefTest, TallHillSaturatesAndKeepsTheRoadButNotTheKerb)
 {
     add_hill(500, 500, 0, 127);
