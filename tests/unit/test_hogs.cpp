@@ -123,6 +123,74 @@ TEST_F(Hogs, ASplattedHogLiesStillWithoutShadowThenRunsInAgain)
     EXPECT_TRUE(h->shadow_ras.zone[g].on);
 }
 
+// data.dat with every hog picture a small block in the colour of its own
+// object number, so the colour drawn at a hog says which picture it shows.
+class NumberedHogPictures {
+public:
+    NumberedHogPictures() : kept(datafile)
+    {
+        for (int n = 0; n < count; n++) {
+            objects[n] = DATAFILE{};
+            if (n < 3 || n == 15) continue;
+            BITMAP* b = create_bitmap(3, 3);
+            clear_to_color(b, n);
+            objects[n].dat = get_rle_sprite(b);
+            destroy_bitmap(b);
+        }
+        objects[count].type = DAT_END;
+        datafile = objects;
+    }
+    ~NumberedHogPictures()
+    {
+        datafile = kept;
+        for (int n = 0; n < count; n++)
+            if (objects[n].dat) destroy_rle_sprite((RLE_SPRITE*)objects[n].dat);
+    }
+
+private:
+    static const int count = 26;
+    DATAFILE objects[count + 1] = {};
+    DATAFILE* kept;
+};
+
+TEST_F(Hogs, PictureFollowsTheSplatCounterOrTheHeadingAndTheFrame)
+{
+    NumberedHogPictures pictures;
+    HogNode* h = hogs.begin();
+    const int kept_frame = frame_counter;
+    struct Case {
+        int splat_counter;
+        double heading;
+        int frame;
+        int object;
+    } cases[] = {
+        // The splash spreads every second frame, then the hog lies flat.
+        {1, 0, 0, 16}, {2, 0, 0, 17}, {3, 0, 0, 17}, {4, 0, 0, 18}, {9, 0, 0, 20},
+        {16, 0, 0, 24}, {17, 0, 0, 24}, {18, 0, 0, 25}, {20, 0, 0, 25}, {200, 0, 0, 25},
+        // Walking: towards +x up to 32 and from 228, along y between, towards
+        // -x from 96 to 164; the four frames change every 8 frames.
+        {0, 0, 0, 11}, {0, 32, 8, 12}, {0, 32.5, 16, 9}, {0, 95.5, 31, 10},
+        {0, 96, 32, 3}, {0, 128, 7, 3}, {0, 164, 8, 4}, {0, 164.5, 23, 9},
+        {0, 196, 24, 10}, {0, 227.5, 0, 7}, {0, 228, 0, 11}, {0, 255.5, 15, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "counter " << c.splat_counter << ", heading " << c.heading << ", frame "
+                                        << c.frame);
+        h->x = fix(400);
+        h->y = fix(400);
+        h->update_position();
+        h->heading = fix(c.heading);
+        h->splat_counter = c.splat_counter;
+        frame_counter = c.frame;
+        const int sx = fixtoi(h->screen_pos.x), sy = fixtoi(h->screen_pos.y);
+        putpixel(work_bitmap, sx, sy, 0);
+        h->draw();
+        EXPECT_EQ(getpixel(work_bitmap, sx, sy), c.object);
+    }
+    frame_counter = kept_frame;
+    h->reset();
+}
+
 TEST_F(Hogs, ACarRunsAHogOverOnce)
 {
     released_race(1);
