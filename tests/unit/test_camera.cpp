@@ -320,6 +320,40 @@ TEST_F(Recovery, UpsideDownEndsOnceTheCarIsBackOnItsWheels)
     EXPECT_FALSE(c->upside_down);
 }
 
+TEST_F(Recovery, ACarOnItsSideIsTurnedUpOrElseSetToTheIdentity)
+{
+    // The righting turns about the world's x axis. A car lying on its side
+    // across that axis comes up still facing its way; one lying along it
+    // (its roof towards +x or -x) never does, and is set square instead.
+    const FixVector3 x(fix(1), fix(0), fix(0)), y(fix(0), fix(1), fix(0)), z(fix(0), fix(0), fix(1));
+    const FixVector3 minus_x(fix(-1), fix(0), fix(0)), minus_y(fix(0), fix(-1), fix(0));
+    struct Case {
+        const char* what;
+        FixMatrix side;  // columns: forward, across, up
+        bool identity;
+    } cases[] = {
+        {"facing +y, roof towards +x", FixMatrix(y, z, x), true},
+        {"facing -y, roof towards -x", FixMatrix(minus_y, z, minus_x), true},
+        {"facing +x, roof towards -y", FixMatrix(x, z, minus_y), false},
+    };
+    CarNode* c = player1_car;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        lost(c, 1000, 1000, false, 0);
+        c->orientation = k.side;
+        c->check_position();
+        ASSERT_TRUE(put_back(c));
+        if (k.identity) {
+            for (int i = 0; i < 3; i++)
+                for (int j = 0; j < 3; j++) EXPECT_EQ(c->orientation.m[i][j], fix(i == j ? 1 : 0)) << i << "," << j;
+        } else {
+            EXPECT_GE(c->orientation.m[2][2], fix::raw(52429));
+            EXPECT_LT(c->orientation.m[2][2], fix(1));
+            EXPECT_EQ(c->orientation.m[0][0], fix(1));  // still facing +x
+        }
+    }
+}
+
 TEST_F(Recovery, PutBackThatCannotEndIsReported)
 {
     struct Case {
