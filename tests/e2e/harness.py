@@ -4,7 +4,14 @@ Every run gets a private copy of build/run, so the level bank and options
 file a player uses are never touched. Keys are injected with xdotool after
 the pointer has been moved into the window (without a window manager the
 window only gets keyboard focus while the pointer is inside it).
+
+A run's copy goes with its cleanup, and whatever a test left running or on
+disk goes when the test program ends, also on SIGTERM, SIGHUP or Ctrl+C. A
+test program killed outright cannot clean up: its copies, named after its
+process, are removed by the next test program that starts.
 """
+import atexit
+import glob
 import os
 import shutil
 import signal
@@ -17,6 +24,50 @@ BUILD_DIR = os.environ.get("KESTRIX_BUILD_DIR") or os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "build")
 RUN_DIR = os.path.join(BUILD_DIR, "run")
 SCREENSHOT_DIR = os.path.join(BUILD_DIR, "screenshots")
+
+RUN_PREFIX = "kestrix-run-"
+# The copies of build/run this program made and has not removed yet, and the
+# programs it started that may still run.
+_run_dirs = set()
+_running = set()
+
+
+def _remove_run_dir(top):
+    shutil.rmtree(top, ignore_errors=True)
+    _run_dirs.discard(top)
+
+
+def _end_everything():
+    for proc in list(_running):
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    for top in list(_run_dirs):
+        _remove_run_dir(top)
+
+
+def _interrupted(signum, frame):
+    # As Ctrl+C does: unittest lets it through, and the exit hooks run.
+    raise KeyboardInterrupt("signal %d" % signum)
+
+
+def _sweep_orphans():
+    """Removes the copies of test programs that were killed outright."""
+    for top in glob.glob(os.path.join(tempfile.gettempdir(), RUN_PREFIX + "[0-9]*-*")):
+        pid = os.path.basename(top)[len(RUN_PREFIX):].split("-", 1)[0]
+        try:
+            os.kill(int(pid), 0)
+        except ProcessLookupError:
+            shutil.rmtree(top, ignore_errors=True)
+        except (OSError, ValueError):
+            pass
+
+
+atexit.register(_end_everything)
+for _sig in (signal.SIGTERM, signal.SIGHUP):
+    if signal.getsignal(_sig) == signal.SIG_DFL:
+        signal.signal(_sig, _interrupted)
+_sweep_orphans()
 
 
 class Xvfb:
@@ -33,6 +84,7 @@ class Xvfb:
             ["Xvfb", "-displayfd", str(w), "-screen", "0", self.size,
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _running.add(self.proc)
         os.close(w)
         data = b""
         deadline = time.time() + 30
@@ -44,6 +96,8 @@ class Xvfb:
         os.close(r)
         if not data.strip():
             self.proc.kill()
+            self.proc.wait()
+            _running.discard(self.proc)
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + data.decode().strip()
         return self
@@ -55,6 +109,8 @@ class Xvfb:
                 self.proc.wait(10)
             except subprocess.TimeoutExpired:
                 self.proc.kill()
+                self.proc.wait()
+            _running.discard(self.proc)
 
     def env(self):
         e = dict(os.environ)
@@ -151,11 +207,24 @@ def shown_rgb(r, g, b):
 
 
 def fresh_run_dir():
-    """A private copy of build/run; removed by the caller."""
-    d = tempfile.mkdtemp(prefix="kestrix-run-")
-    dst = os.path.join(d, "run")
-    shutil.copytree(RUN_DIR, dst, symlinks=True)
+    """A private copy of build/run, inside a directory of its own that
+    remove_run_dir (or the end of the program) removes."""
+    top = tempfile.mkdtemp(prefix="%s%d-" % (RUN_PREFIX, os.getpid()))
+    _run_dirs.add(top)
+    dst = os.path.join(top, "run")
+    try:
+        shutil.copytree(RUN_DIR, dst, symlinks=True)
+    except BaseException:
+        _remove_run_dir(top)
+        raise
     return dst
+
+
+def remove_run_dir(run_dir):
+    """Removes a copy that fresh_run_dir made, and nothing else."""
+    top = os.path.dirname(run_dir)
+    if top in _run_dirs:
+        _remove_run_dir(top)
 
 
 # The user that runs a program when the file permissions must hold: root
@@ -198,6 +267,8 @@ class GameRun:
         self.program = program
         self.prefix = list(prefix)
         self.preexec = preexec
+        # A directory the caller gives stays the caller's.
+        self.owns_dir = run_dir is None
         self.dir = run_dir or fresh_run_dir()
         self.env = x.env() if x else dict(os.environ)
         self.env.pop("KESTRIX_NO_RETRACE_WAIT", None)
@@ -205,6 +276,7 @@ class GameRun:
         if env:
             self.env.update(env)
         self.proc = None
+        self.out_file = None
         self.out_path = os.path.join(self.dir, out_name)
         self.window = None
 
@@ -214,6 +286,7 @@ class GameRun:
                                      cwd=self.dir, env=self.env, stdin=subprocess.DEVNULL,
                                      stdout=self.out_file, stderr=subprocess.STDOUT,
                                      preexec_fn=self.preexec)
+        _running.add(self.proc)
         return self
 
     def output(self):
@@ -295,17 +368,27 @@ class GameRun:
         return self.output(), code
 
     def cleanup(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
-        shutil.rmtree(os.path.dirname(self.dir), ignore_errors=True)
+        if self.proc:
+            if self.proc.poll() is None:
+                self.proc.kill()
+                self.proc.wait()
+            _running.discard(self.proc)
+        if self.out_file:
+            self.out_file.close()
+        if self.owns_dir:
+            remove_run_dir(self.dir)
 
 
 def run_to_exit(x, args=(), env=None, timeout=60, run_dir=None, program="kestrix"):
-    """Runs a program that ends by itself; (stdout, exit code, run dir)."""
+    """Runs a program that ends by itself; (stdout, exit code, run dir).
+    The caller removes the run dir with remove_run_dir."""
     run = GameRun(x, args=args, env=env, run_dir=run_dir, program=program)
-    run.start()
-    out, code = run.wait(timeout)
+    try:
+        run.start()
+        out, code = run.wait(timeout)
+    except BaseException:
+        run.cleanup()
+        raise
     return out, code, run.dir
 
 
@@ -323,6 +406,7 @@ class XvfbTestCase(unittest.TestCase):
     def run_to_exit(self, args=(), env=None, timeout=60):
         """(stdout, exit code) of a run that ends by itself; its run
         directory goes when the test ends."""
-        out, code, d = run_to_exit(self.x, args=args, env=env, timeout=timeout)
-        self.addCleanup(shutil.rmtree, os.path.dirname(d), True)
-        return out, code
+        run = GameRun(self.x, args=args, env=env)
+        self.addCleanup(run.cleanup)
+        run.start()
+        return run.wait(timeout)
