@@ -1,18 +1,25 @@
 # make        build everything into build/ (programs and generated data in build/run/)
-# make run    install what is missing, build, and start the game in a window
-# make test   install what is missing, build, and run every test
+# make run    install what is missing, build the programs and their data only,
+#             and start the game in a window
+# make test   install what is missing, build everything, and run every test
 BUILD ?= build
 JOBS ?= $(shell nproc)
 DEPS = cmake make g++ liballegro4-dev libgtest-dev python3 xvfb xdotool x11-apps imagemagick
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all build deps run test clean
+.PHONY: all build configure programs deps run test clean
 
 all: build
 
-build:
+configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j$(JOBS)
+
+# The programs and their data (the list is KESTRIX_PROGRAMS in CMakeLists.txt).
+programs: configure
+	cmake --build $(BUILD) -j$(JOBS) --target programs
 
 deps:
 	@missing=$$(for p in $(DEPS); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -21,7 +28,7 @@ deps:
 	  $(SUDO) apt-get update && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
 	fi
 
-run: deps build
+run: deps programs
 	cd $(BUILD)/run && ./kestrix
 
 test: deps build
