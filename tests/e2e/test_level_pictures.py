@@ -146,24 +146,24 @@ class LevelPictures(XvfbTestCase):
 
     @staticmethod
     def view_in(rows, ref_w, ref):
-        """Where the window lies on the picture: the offset most pieces of
-        its rows are found at, and how many pieces agree."""
+        """Where the window lies on the picture: the offset most strips of
+        its rows are found at, and how many strips agree."""
         votes = collections.Counter()
-        pieces = 0
+        strips = 0
         for y in range(10, len(rows), 47):
             for x in range(0, len(rows[0]) // 3 - 48, 150):
-                pieces += 1
-                piece = rows[y][3 * x:3 * (x + 48)]
-                at = ref.find(piece)
+                strips += 1
+                strip = rows[y][3 * x:3 * (x + 48)]
+                at = ref.find(strip)
                 while at != -1:
                     px, py = (at // 3) % ref_w, (at // 3) // ref_w
                     if at % 3 == 0 and px + 48 <= ref_w:
                         votes[(px - x, py - y)] += 1
-                    at = ref.find(piece, at + 1)
+                    at = ref.find(strip, at + 1)
         if not votes:
-            return None, 0, pieces
+            return None, 0, strips
         view, agree = votes.most_common(1)[0]
-        return view, agree, pieces
+        return view, agree, strips
 
     def test_every_shipped_level_shows_its_road(self):
         # Every palette holds the same road and kerb colours.
@@ -192,8 +192,8 @@ class LevelPictures(XvfbTestCase):
                 # The window shows the level's picture at the camera's place;
                 # only the cars, hogs and messages differ.
                 ref_w, ref_h, ref = self.reference(n)
-                (vx, vy), agree, pieces = self.view_in(rows, ref_w, ref)
-                self.assertGreater(agree, pieces // 3, "the window does not show the level's picture")
+                (vx, vy), agree, strips = self.view_in(rows, ref_w, ref)
+                self.assertGreater(agree, strips // 3, "the window does not show the level's picture")
                 ww, wh = len(rows[0]) // 3, len(rows)
                 self.assertTrue(0 <= vx <= ref_w - ww and 0 <= vy <= ref_h - wh, (vx, vy))
                 same = 0
