@@ -234,12 +234,23 @@ void pause_game()
 }
 
 // An exit hook. The lists would delete their cars and hogs after the
-// library has shut down, when their bitmaps can no longer be freed.
+// library has shut down, when their bitmaps can no longer be freed. Inside
+// exit a failed list check would call exit again, so nothing here checks:
+// when any list's links disagree, every race object is left to the end of
+// the process.
 void free_race_objects()
 {
-    racing_cars.delete_all();
-    parked_cars.delete_all();
-    hogs.delete_all();
+    if (racing_cars.links_agree() && parked_cars.links_agree() && hogs.links_agree() &&
+        active_objects.links_agree() && idle_objects.links_agree()) {
+        racing_cars.delete_all_unchecked();
+        parked_cars.delete_all_unchecked();
+        hogs.delete_all_unchecked();
+    }
+    racing_cars.forget_all();
+    parked_cars.forget_all();
+    hogs.forget_all();
+    active_objects.forget_all();
+    idle_objects.forget_all();
     player1_car = player2_car = nullptr;
 }
 

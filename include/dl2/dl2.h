@@ -16,7 +16,8 @@
 // check has the same line in every instance, so that a message identifies
 // the check as well.
 //
-// Nothing here allocates. Every inconsistency is a fatal assertion.
+// Nothing here allocates. Every inconsistency is a fatal assertion, except in
+// the three operations for exit hooks at the end of dl2.
 #ifndef DL2_DL2_H
 #define DL2_DL2_H
 
@@ -193,6 +194,40 @@ struct dl2 {
         list->lptr_begin = nullptr;
         list->lptr_end = nullptr;
     }
+
+    // For exit hooks, where a failed check would call exit inside exit:
+    // the conditions of check() as a result, never ending the program. The
+    // walk ends on a list that loops, as check()'s does.
+    static bool links_agree(const List* list)
+    {
+        if (!list->lptr_begin) return list->lptr_end == nullptr;
+        const Node* last_node = nullptr;
+        for (const Node* node = list->lptr_begin; node; node = node->lptr_next) {
+            if (node->lptr_owner != list || node->lptr_prev != last_node) return false;
+            last_node = node;
+        }
+        return last_node == list->lptr_end;
+    }
+
+    // delete_all without its checks, for a list whose links agree.
+    static void delete_all_unchecked(List* list)
+    {
+        Node* node = list->lptr_begin;
+        while (node) {
+            Node* following = node->lptr_next;
+            delete node;
+            node = following;
+        }
+        forget_all(list);
+    }
+
+    // Empties the list without touching its elements, which are left to the
+    // end of the process.
+    static void forget_all(List* list)
+    {
+        list->lptr_begin = nullptr;
+        list->lptr_end = nullptr;
+    }
 };
 
 // The list half: both ends, and the operations on the whole list. A list owns
@@ -218,6 +253,9 @@ public:
     int size() const { return dl2<Node, List>::size(self()); }
     void check() const { dl2<Node, List>::check(self()); }
     void delete_all() { dl2<Node, List>::delete_all(self()); }
+    bool links_agree() const { return dl2<Node, List>::links_agree(self()); }
+    void delete_all_unchecked() { dl2<Node, List>::delete_all_unchecked(self()); }
+    void forget_all() { dl2<Node, List>::forget_all(self()); }
 
 private:
     const List* self() const { return static_cast<const List*>(this); }

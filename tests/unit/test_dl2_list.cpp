@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -358,6 +360,58 @@ TEST(Dl2List, CorruptionAndMisuseFailTheirChecks)
         EXPECT_TRUE(r.exited) << c.name;
         EXPECT_EQ(r.exit_code, 1) << c.name;
         EXPECT_EQ(r.out, c.message) << c.name;
+    }
+}
+
+// The operations for exit hooks never end the program: the hook deletes a
+// list whose links agree and leaves a corrupted one alone, and exit goes on
+// with its code.
+struct ExitHookCase {
+    const char* name;
+    void (*spoil)(ShapeList& list, std::vector<Shape*>& s);
+    const char* out;
+};
+
+ShapeList* hook_list = nullptr;
+
+const ExitHookCase exit_hook_cases[] = {
+    {"links that agree", [](ShapeList&, std::vector<Shape*>&) {}, "agree 1, live 0\n"},
+    {"begin without end", [](ShapeList& l, std::vector<Shape*>&) { l.lptr_end = nullptr; }, "agree 0, live 3\n"},
+    {"end without begin", [](ShapeList& l, std::vector<Shape*>&) { l.lptr_begin = nullptr; }, "agree 0, live 3\n"},
+    {"foreign owner",
+     [](ShapeList&, std::vector<Shape*>& s) {
+         static ShapeList other;
+         s[1]->lptr_owner = &other;
+     },
+     "agree 0, live 3\n"},
+    {"broken back link", [](ShapeList&, std::vector<Shape*>& s) { s[2]->lptr_prev = s[0]; }, "agree 0, live 3\n"},
+    {"end not the last", [](ShapeList& l, std::vector<Shape*>& s) { l.lptr_end = s[1]; }, "agree 0, live 3\n"},
+    {"loop back to the front", [](ShapeList&, std::vector<Shape*>& s) { s[2]->lptr_next = s[0]; }, "agree 0, live 3\n"},
+    {"loop inside", [](ShapeList&, std::vector<Shape*>& s) { s[2]->lptr_next = s[1]; }, "agree 0, live 3\n"},
+    {"element its own successor", [](ShapeList&, std::vector<Shape*>& s) { s[1]->lptr_next = s[1]; }, "agree 0, live 3\n"},
+};
+
+TEST(Dl2List, ExitHookOperationsNeverEndTheProgram)
+{
+    for (const ExitHookCase& c : exit_hook_cases) {
+        ChildResult r = run_in_child([&] {
+            alarm(10);  // a walk that loops must not hang the tests
+            live_shapes = 0;
+            hook_list = new ShapeList();  // never destroyed: only the hook empties it
+            std::vector<Shape*> s;
+            fill(*hook_list, s, {1, 2, 3});
+            c.spoil(*hook_list, s);
+            std::atexit([] {
+                const bool agree = hook_list->links_agree();
+                if (agree) hook_list->delete_all_unchecked();
+                hook_list->forget_all();
+                std::printf("agree %d, live %d\n", agree ? 1 : 0, live_shapes);
+            });
+            std::exit(0);
+        });
+        EXPECT_TRUE(r.exited) << c.name;
+        EXPECT_EQ(r.exit_code, 0) << c.name << r.out;
+        EXPECT_EQ(r.out, c.out) << c.name;
     }
 }
 

@@ -296,6 +296,42 @@ TEST_F(RaceLoop, EscapeInTheMainMenuGoesBackToTheRace)
     EXPECT_EQ(getpixel(work_bitmap, 700, 700), getpixel(background_bitmap, 700, 700));
 }
 
+// The hook that frees the race objects runs inside exit, where a failed
+// list check would call exit again: a corrupted list changes nothing about
+// how the program ends.
+TEST_F(RaceLoop, FreeingTheRaceObjectsAtExitNeverEndsTheProgramAgain)
+{
+    struct Case {
+        const char* name;
+        void (*spoil)();
+    };
+    const Case cases[] = {
+        {"lists that agree", [] {}},
+        {"racing cars without an end", [] { racing_cars.lptr_end = nullptr; }},
+        {"a hog that names another list", [] { hogs.begin()->lptr_owner = nullptr; }},
+        {"an object list that loops", [] { active_objects.lptr_end->lptr_next = active_objects.begin(); }},
+    };
+    for (const Case& c : cases) {
+        ChildResult r = run_in_child([&] {
+            alarm(10);
+            use_sound = false;
+            perm_number_of_cars = 3;
+            // Runs after the game's own hook.
+            std::atexit([] {
+                std::printf("left: %d %d %d %d %d\n", racing_cars.lptr_begin != nullptr, parked_cars.lptr_begin != nullptr,
+                            hogs.lptr_begin != nullptr, active_objects.lptr_begin != nullptr,
+                            idle_objects.lptr_begin != nullptr);
+            });
+            start_game();
+            c.spoil();
+            std::exit(0);
+        });
+        EXPECT_TRUE(r.exited) << c.name << r.out;
+        EXPECT_EQ(r.exit_code, 0) << c.name << r.out;
+        EXPECT_EQ(r.out, "left: 0 0 0 0 0\n") << c.name;
+    }
+}
+
 // Player 1 over the line: as the finish leaves it.
 void finish(CarNode* car, int total)
 {
