@@ -58,6 +58,10 @@ void blitz_init()
     std::atexit(say_bye);
 
     plat_allegro_init();
+    // The window's close button and the termination signals leave the game
+    // as "Quit to Dos" does: exit code 0 through the exit hooks.
+    plat_watch_quit_requests();
+    plat_set_quit_action([] { std::exit(0); });
     plat_install_timer();
     install_keyboard();
     key_led_flag = 0;

@@ -1,5 +1,6 @@
 #include "platform/display.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/system.h"
@@ -37,6 +38,14 @@ bool same_colour(const RGB& a, const RGB& b)
 
 int plat_set_gfx_mode(int card, int w, int h, int vw, int vh)
 {
+    if (plat_display_missing() && card != GFX_TEXT) {
+        const char* name = std::getenv("DISPLAY");
+        if (name && *name)
+            std::snprintf(allegro_error, ALLEGRO_ERROR_SIZE, "Unable to open the X display \"%s\"", name);
+        else
+            std::snprintf(allegro_error, ALLEGRO_ERROR_SIZE, "Unable to open an X display: DISPLAY is not set");
+        return -1;
+    }
     if (card == GFX_AUTODETECT) {
         const char* fs = std::getenv("KESTRIX_FULLSCREEN");
         card = (fs && fs[0] == '1' && fs[1] == 0) ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED;

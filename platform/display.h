@@ -7,7 +7,8 @@
 #include "platform/allegro_base.h"
 
 // set_gfx_mode, with GFX_AUTODETECT opening a window unless
-// KESTRIX_FULLSCREEN=1.
+// KESTRIX_FULLSCREEN=1. Without an X display every mode is refused, with
+// allegro_error naming the display.
 int plat_set_gfx_mode(int card, int w, int h, int vw, int vh);
 
 // Video memory in bytes: KESTRIX_VRAM_KB (default 2048) times 1024.

@@ -8,6 +8,7 @@
 #include "platform/fix.h"
 #include "platform/keys.h"
 #include "platform/paths.h"
+#include "platform/quit_request.h"
 #include "platform/system.h"
 
 #endif

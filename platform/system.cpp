@@ -6,10 +6,13 @@
 #include <cstring>
 
 #include "platform/allegro_base.h"
+#include "platform/alsa_errors.h"
+#include "platform/quit_request.h"
 
 namespace {
 
 bool early_done = false;
+bool display_missing = false;
 volatile int tick_count = 0;
 bool tick_installed = false;
 
@@ -25,6 +28,15 @@ bool env_is_one(const char* name)
     return v && std::strcmp(v, "1") == 0;
 }
 
+// The library's shutdown as an exit hook. It puts the default signal
+// handlers back; ours come back after it, so that a second request during
+// the remaining hooks (the level bank's save) is only noted.
+void shut_down_library()
+{
+    allegro_exit();
+    plat_rewatch_quit_requests();
+}
+
 }  // namespace
 
 void plat_early_init()
@@ -34,6 +46,7 @@ void plat_early_init()
     set_uformat(U_ASCII);
     install_allegro(SYSTEM_NONE, &errno, nullptr);
     set_color_depth(8);
+    plat_quiet_alsa_errors();
 }
 
 void plat_allegro_init()
@@ -41,17 +54,29 @@ void plat_allegro_init()
     set_uformat(U_ASCII);
     if (early_done) allegro_exit();
     if (allegro_init() != 0) {
-        std::fprintf(stdout, "*** Unable to initialise Allegro: %s\n", allegro_error);
-        std::fflush(stdout);
-        std::exit(1);
+        // No X display. A DOS machine always had one: the library starts
+        // without it, and the first graphics mode is refused with the reason.
+        display_missing = true;
+        install_allegro(SYSTEM_NONE, &errno, nullptr);
     }
-    // After an earlier install_allegro the library skips its own atexit.
-    if (early_done) std::atexit(allegro_exit);
+    // After an earlier install_allegro the library skips its own atexit; on
+    // a first start its own hook comes before this one and finds it done.
+    std::atexit(shut_down_library);
     set_color_depth(8);
+    plat_quiet_alsa_errors();
+    plat_rewatch_quit_requests();
+}
+
+bool plat_display_missing()
+{
+    return display_missing;
 }
 
 void plat_install_timer()
 {
+    // The library has no timer without a display; the program ends at the
+    // graphics mode anyway.
+    if (display_missing) return;
     install_timer();
     if (!tick_installed) {
         LOCK_VARIABLE(tick_count);
@@ -69,6 +94,7 @@ bool plat_retrace_wait_enabled()
 
 void plat_wait_retrace()
 {
+    plat_act_on_quit_request();
     if (!plat_retrace_wait_enabled()) return;
     int t = tick_count;
     while (tick_count == t) rest(1);
@@ -81,6 +107,7 @@ bool plat_library_running()
 
 void plat_idle()
 {
+    plat_act_on_quit_request();
     rest(1);
 }
 

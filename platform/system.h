@@ -7,16 +7,18 @@
 // bitmaps, load pictures or test files before main() runs.
 void plat_early_init();
 
-// The real start: checks that the library came up (no display is a fatal
-// error, not a crash) and registers its shutdown as an exit hook, so that it
-// runs in the place of the start in the order of hooks.
+// The real start. It registers the library's shutdown as an exit hook, so
+// that it runs in the place of the start in the order of hooks. Without an X
+// display the library starts without one (no timer, keyboard or mouse), and
+// plat_set_gfx_mode refuses every mode with a reason that says so.
 void plat_allegro_init();
+bool plat_display_missing();
 
 // install_timer() plus the 70 Hz tick.
 void plat_install_timer();
 
 // Waits for the next tick, as DOS waited for the next retrace. Returns at
-// once when KESTRIX_NO_RETRACE_WAIT=1.
+// once when KESTRIX_NO_RETRACE_WAIT=1. Acts on a quit request first.
 void plat_wait_retrace();
 bool plat_retrace_wait_enabled();
 
@@ -24,7 +26,8 @@ bool plat_retrace_wait_enabled();
 // a bitmap, which static destructors would otherwise do.
 bool plat_library_running();
 
-// Gives up the processor in a busy wait (the handlers are a thread here).
+// Gives up the processor in a busy wait (the handlers are a thread here);
+// acts on a quit request first.
 void plat_idle();
 
 // The C library's assertion as the reading side of the core library reports

@@ -1,6 +1,9 @@
 """Start-up and exit of the real game."""
 import os
+import shutil
 import struct
+import tempfile
+import time
 import unittest
 
 from harness import RUN_DIR, GameRun, XvfbTestCase, read_ppm
@@ -173,11 +176,48 @@ class StartUp(XvfbTestCase):
                       " Buy a better computer!\n", out)
         self.assertIn("bye bye!\n", out)
 
-    def test_no_display_is_a_clear_fatal_error(self):
-        env = {"DISPLAY": ":99999"}
-        out, code = self.run_to_exit(env=env)
-        self.assertEqual(code, 1, out)
-        self.assertIn("*** Unable to initialise Allegro", out)
+    def test_no_display_refuses_the_first_graphics_mode(self):
+        cases = (
+            ({"DISPLAY": ":99999"}, 'Unable to open the X display ":99999"'),
+            ({"DISPLAY": ""}, "Unable to open an X display: DISPLAY is not set"),
+        )
+        for env, reason in cases:
+            with self.subTest(env=env):
+                out, code = self.run_to_exit(env=env)
+                self.assertEqual(code, 1, out)
+                # The library's shutdown, then the hooks that come before it.
+                self.assertTrue(out.endswith(
+                    "Loading level bank 'data\\demo.set'\n"
+                    "*** Error setting graphics mode.\n" + reason + "\n"
+                    "bye bye!\nSaving level bank 'data\\demo.set'\n"), out)
+
+    def test_no_alsa_library_messages_unless_asked_for(self):
+        # A HOME whose ALSA default device does not exist makes the ALSA
+        # library complain on any machine, with or without a sound card.
+        broken = os.path.join(self.scratch_home(), ".asoundrc")
+        with open(broken, "w") as f:
+            f.write('pcm.!default {\n  type plug\n  slave.pcm "no_such_device"\n}\n')
+        cases = (
+            ("this machine's own devices", {}, False),
+            ("a missing device", {"HOME": os.path.dirname(broken)}, False),
+            ("a missing device, messages asked for",
+             {"HOME": os.path.dirname(broken), "KESTRIX_ALSA_ERRORS": "1"}, True),
+        )
+        for name, env, shown in cases:
+            with self.subTest(name):
+                run = self.start_and_escape(env=env)
+                self.assertTrue(run.wait_for_output("Reporting video memory of: "), run.output())
+                time.sleep(1)
+                run.key("Escape")
+                out, code = run.wait(30)
+                self.assertEqual(code, 0, out)
+                alsa = [l for l in out.splitlines() if l.startswith("ALSA lib ")]
+                self.assertEqual(bool(alsa), shown, out)
+
+    def scratch_home(self):
+        home = tempfile.mkdtemp(prefix="kestrix-home-")
+        self.addCleanup(shutil.rmtree, home, True)
+        return home
 
 
 if __name__ == "__main__":
