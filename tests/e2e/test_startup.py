@@ -3,7 +3,6 @@ import os
 import shutil
 import struct
 import tempfile
-import time
 import unittest
 
 from harness import RUN_DIR, GameRun, XvfbTestCase, read_ppm
@@ -194,23 +193,25 @@ class StartUp(XvfbTestCase):
     def test_no_alsa_library_messages_unless_asked_for(self):
         # A HOME whose ALSA default device does not exist makes the ALSA
         # library complain on any machine, with or without a sound card.
-        broken = os.path.join(self.scratch_home(), ".asoundrc")
-        with open(broken, "w") as f:
+        broken = self.scratch_home()
+        with open(os.path.join(broken, ".asoundrc"), "w") as f:
             f.write('pcm.!default {\n  type plug\n  slave.pcm "no_such_device"\n}\n')
         cases = (
             ("this machine's own devices", {}, False),
-            ("a missing device", {"HOME": os.path.dirname(broken)}, False),
-            ("a missing device, messages asked for",
-             {"HOME": os.path.dirname(broken), "KESTRIX_ALSA_ERRORS": "1"}, True),
+            ("a missing device", {"HOME": broken}, False),
+            ("a missing device, messages asked for", {"HOME": broken, "KESTRIX_ALSA_ERRORS": "1"}, True),
         )
         for name, env, shown in cases:
             with self.subTest(name):
-                run = self.start_and_escape(env=env)
-                self.assertTrue(run.wait_for_output("Reporting video memory of: "), run.output())
-                time.sleep(1)
-                run.key("Escape")
-                out, code = run.wait(30)
-                self.assertEqual(code, 0, out)
+                run = GameRun(self.x, env=env)
+                self.addCleanup(run.cleanup)
+                # The last sample loaded, after the sound driver is installed:
+                # the game ends there, through its exit hooks.
+                os.remove(os.path.join(run.dir, "snd", "warning.wav"))
+                run.start()
+                out, code = run.wait(60)
+                self.assertEqual(code, 1, out)
+                self.assertIn("Unable to find file: 'warning.wav'", out)
                 alsa = [l for l in out.splitlines() if l.startswith("ALSA lib ")]
                 self.assertEqual(bool(alsa), shown, out)
 
