@@ -8,9 +8,9 @@ Each of the side-by-side runners has a private copy of build/run (or of
 $KESTRIX_BUILD_DIR/run) and starts the game again and again from it. A
 start counts as good once the game has reported its video memory (the
 library is up and the first mode is set); it then races for --hold seconds,
-so that the others start beside games that draw, and is ended with SIGKILL.
-Anything else (an exit, no report within the time limit) is a failure and
-its output is printed.
+so that the others start beside games that draw, and is ended with SIGTERM.
+Anything else (an exit, no report within the time limit, no end after the
+signal) is a failure and its output is printed.
 """
 import argparse
 import os
@@ -51,7 +51,14 @@ def one_start(x, run_dir, timeout, hold):
                 break
             time.sleep(0.02)
         if proc.poll() is None:
-            proc.send_signal(signal.SIGKILL)
+            # SIGTERM, not SIGKILL: a killed game leaves its 8 MB shared
+            # memory image behind.
+            proc.send_signal(signal.SIGTERM)
+            try:
+                proc.wait(timeout)
+            except subprocess.TimeoutExpired:
+                proc.send_signal(signal.SIGKILL)
+                good = False
         proc.wait()
     with open(out_path, "rb") as f:
         text = f.read().decode("latin-1")

@@ -38,8 +38,14 @@ def _remove_run_dir(top):
 
 
 def _end_everything():
-    for proc in list(_running):
-        if proc.poll() is None:
+    # SIGTERM first: a killed game leaves its shared-memory image behind.
+    alive = [p for p in _running if p.poll() is None]
+    for proc in alive:
+        proc.terminate()
+    for proc in alive:
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
             proc.kill()
             proc.wait()
     for top in list(_run_dirs):
@@ -360,18 +366,27 @@ class GameRun:
         try:
             code = self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
-            self.proc.send_signal(signal.SIGKILL)
-            self.proc.wait()
+            self.stop()
             self.out_file.close()
             raise AssertionError("program did not end within %s s:\n%s" % (timeout, self.output()))
         self.out_file.close()
         return self.output(), code
 
+    def stop(self):
+        """Ends a program that is still running: SIGTERM first, since a
+        killed game leaves its 8 MB shared-memory image behind for good."""
+        if not self.proc or self.proc.poll() is not None:
+            return
+        self.proc.send_signal(signal.SIGTERM)
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
     def cleanup(self):
         if self.proc:
-            if self.proc.poll() is None:
-                self.proc.kill()
-                self.proc.wait()
+            self.stop()
             _running.discard(self.proc)
         if self.out_file:
             self.out_file.close()

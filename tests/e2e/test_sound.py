@@ -107,7 +107,7 @@ class Sound(XvfbTestCase):
     @staticmethod
     def stop(run):
         if run.proc and run.proc.poll() is None:
-            run.proc.kill()
+            run.stop()
             run.wait()
 
     def audible_home(self):
