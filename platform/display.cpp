@@ -38,12 +38,8 @@ bool same_colour(const RGB& a, const RGB& b)
 
 int plat_set_gfx_mode(int card, int w, int h, int vw, int vh)
 {
-    if (plat_display_missing() && card != GFX_TEXT) {
-        const char* name = std::getenv("DISPLAY");
-        if (name && *name)
-            std::snprintf(allegro_error, ALLEGRO_ERROR_SIZE, "Unable to open the X display \"%s\"", name);
-        else
-            std::snprintf(allegro_error, ALLEGRO_ERROR_SIZE, "Unable to open an X display: DISPLAY is not set");
+    if (plat_display_problem() && card != GFX_TEXT) {
+        std::snprintf(allegro_error, ALLEGRO_ERROR_SIZE, "%s", plat_display_problem());
         return -1;
     }
     if (card == GFX_AUTODETECT) {

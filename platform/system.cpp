@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <X11/Xlib.h>
+
 #include "platform/allegro_base.h"
 #include "platform/alsa_errors.h"
 #include "platform/quit_request.h"
@@ -13,6 +15,7 @@ namespace {
 
 bool early_done = false;
 bool display_missing = false;
+char display_problem[ALLEGRO_ERROR_SIZE] = "";
 volatile int tick_count = 0;
 bool tick_installed = false;
 
@@ -26,6 +29,25 @@ bool env_is_one(const char* name)
 {
     const char* v = std::getenv(name);
     return v && std::strcmp(v, "1") == 0;
+}
+
+// Why the library found no X display. The library itself gives no reason,
+// so the display is tried once more here: a display that opens now was
+// there, and the library's own start failed on it.
+void note_display_problem()
+{
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) {
+        std::snprintf(display_problem, sizeof display_problem, "Unable to open an X display: DISPLAY is not set");
+        return;
+    }
+    Display* d = XOpenDisplay(name);
+    if (!d) {
+        std::snprintf(display_problem, sizeof display_problem, "Unable to open the X display \"%s\"", name);
+        return;
+    }
+    XCloseDisplay(d);
+    std::snprintf(display_problem, sizeof display_problem, "The X display \"%s\" opens, but the library could not start on it", name);
 }
 
 // The library's shutdown as an exit hook. It puts the default signal
@@ -57,6 +79,7 @@ void plat_allegro_init()
         // No X display. A DOS machine always had one: the library starts
         // without it, and the first graphics mode is refused with the reason.
         display_missing = true;
+        note_display_problem();
         install_allegro(SYSTEM_NONE, &errno, nullptr);
     }
     // After an earlier install_allegro the library skips its own atexit; on
@@ -67,9 +90,9 @@ void plat_allegro_init()
     plat_rewatch_quit_requests();
 }
 
-bool plat_display_missing()
+const char* plat_display_problem()
 {
-    return display_missing;
+    return display_missing ? display_problem : nullptr;
 }
 
 void plat_install_timer()

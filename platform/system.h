@@ -12,7 +12,8 @@ void plat_early_init();
 // display the library starts without one (no timer, keyboard or mouse), and
 // plat_set_gfx_mode refuses every mode with a reason that says so.
 void plat_allegro_init();
-bool plat_display_missing();
+// That reason, or null when the library started on the X display.
+const char* plat_display_problem();
 
 // install_timer() plus the 70 Hz tick.
 void plat_install_timer();
