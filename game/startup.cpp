@@ -10,6 +10,7 @@
 #include "game/palette.h"
 #include "game/screen.h"
 #include "game/view.h"
+#include "gui/global_menus.h"
 #include "gui/prefs.h"
 #include "renderer/carpal.h"
 
@@ -61,7 +62,7 @@ void blitz_init()
     // The window's close button and the termination signals leave the game
     // as "Quit to Dos" does: exit code 0 through the exit hooks.
     plat_watch_quit_requests();
-    plat_set_quit_action([] { std::exit(0); });
+    plat_set_quit_action([] { quit_to_dos(); });
     plat_install_timer();
     install_keyboard();
     key_led_flag = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "game/palette.h"
@@ -227,6 +228,34 @@ TEST_F(RaceLoop, PauseWithSSavesTheScreenUnderTheFirstFreeNumber)
     for (Internal_Message* m = message_queue; m; m = m->next)
         if (std::string(m->text.chars()) == "Dumped graphic to 'pic003.pcx'") said = true;
     EXPECT_TRUE(said);
+}
+
+TEST_F(RaceLoop, AQuitRequestEndsThePauseThroughTheExitHooks)
+{
+    released_race(1);
+    ChildResult r = run_in_child([] {
+        alarm(10);  // a pause that ignores the request must not hang the tests
+        std::atexit([] { std::printf("exit hooks ran\n"); });
+        plat_watch_quit_requests();
+        plat_set_quit_action([] { std::exit(0); });
+        release_all_keys();
+        race_frame();
+        hold_key(KEY_P);
+        // P comes up and the pause waits for a key; a termination signal
+        // comes instead.
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            hold_key(KEY_P, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            kill(getpid(), SIGTERM);
+        }).detach();
+        race_frame();
+        std::printf("still running\n");
+        std::_Exit(3);
+    });
+    ASSERT_TRUE(r.exited) << r.out;
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(r.out, "exit hooks ran\n");
 }
 
 TEST_F(RaceLoop, PauseEndedByEscapeOrPTakesNoPicture)
