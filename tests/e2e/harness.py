@@ -333,8 +333,10 @@ class GameRun:
             time.sleep(0.1)
         raise AssertionError("no window within %s s:\n%s" % (timeout, self.output()))
 
-    def key(self, name, hold=0.08):
-        """Presses and releases a key, held long enough for a polled frame."""
+    def key(self, name, hold=0.2):
+        """Presses and releases a key, held long enough for a polled frame
+        even on a loaded machine, and well short of the X server's
+        autorepeat."""
         self.key_down(name)
         time.sleep(hold)
         self.key_up(name)
@@ -345,11 +347,49 @@ class GameRun:
             self.key(name)
             time.sleep(pause)
 
+    def menu_shown(self):
+        """Whether a menu covers the view: the dimming pattern leaves only two
+        pixels of every 4 x 2 cell to the level, and a strip at the left
+        edge holds no menu text."""
+        path = self.screenshot("menu-check-%d" % os.getpid())
+        w, h, data = read_ppm(path)
+        os.remove(path)
+        x0, y0 = self.geometry.get("X", 0), self.geometry.get("Y", 0)
+        # The pattern is anchored on the picture, so its phase in the window
+        # follows the view's position: try each.
+        for px in range(4):
+            for py in range(2):
+                seen = set()
+                for y in range(100, min(400, self.geometry.get("HEIGHT", 480))):
+                    for x in range(4, 40):
+                        u, v = (x + px) % 4, (y + py) % 2
+                        if not ((u == 0 and v == 1) or (u == 2 and v == 0)):
+                            i = 3 * ((y0 + y) * w + x0 + x)
+                            seen.add(data[i:i + 3])
+                if len(seen) == 1 and sum(next(iter(seen))) < 60:
+                    return True
+        return False
+
+    def open_main_menu(self, timeout=30):
+        """Escape, then waits until the menu is on the screen. The race reads
+        Escape only while it runs its frames, so a press made while the
+        level is still being built is made again."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            self.key("Escape")
+            shown_by = time.time() + 4
+            while time.time() < shown_by:
+                if self.proc.poll() is not None:
+                    raise AssertionError("program ended:\n" + self.output())
+                if self.menu_shown():
+                    return
+                time.sleep(0.2)
+        raise AssertionError("no menu within %s s:\n%s" % (timeout, self.output()))
+
     def quit_through_menu(self):
         """Leaves the game as a player does: Escape opens the main menu, End
         selects its last row, "Quit to Dos", and Enter takes it."""
-        self.key("Escape")
-        time.sleep(0.4)
+        self.open_main_menu()
         self.keys("End", "Return")
 
     def key_down(self, name):

@@ -64,8 +64,7 @@ class Menus(XvfbTestCase):
 
     @staticmethod
     def open_menu(run):
-        run.key("Escape")
-        time.sleep(0.6)
+        run.open_main_menu()
 
     @staticmethod
     def title_picture(run):
