@@ -17,6 +17,9 @@ struct RGB;
 
 std::string plat_native_path(const char* dos_path);
 
+// The host's text line end, for the text files the programs write.
+inline constexpr char PLAT_LINE_END[] = "\n";
+
 std::FILE* plat_fopen(const char* dos_path, const char* mode);
 
 // DOS file test: a regular file whose name does not start with a dot;

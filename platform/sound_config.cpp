@@ -129,9 +129,10 @@ std::string plat_translate_sound_cfg(const std::string& text)
     return translate(text, &freq);
 }
 
-int plat_install_sound(int digi, int midi, const char* cfg_path)
+namespace {
+
+int install_with(const std::string& cfg, int digi, int midi)
 {
-    std::string cfg = plat_find_sound_cfg(cfg_path);
     configured_freq = 0;
     bool overridden = false;
     if (!cfg.empty()) {
@@ -152,6 +153,18 @@ int plat_install_sound(int digi, int midi, const char* cfg_path)
     return r;
 }
 
+}  // namespace
+
+int plat_install_sound(int digi, int midi, const char* cfg_path)
+{
+    return install_with(plat_find_sound_cfg(cfg_path), digi, midi);
+}
+
+int plat_install_sound_from_current_dir(int digi, int midi)
+{
+    return install_with(regular_file("sound.cfg") ? std::string("sound.cfg") : std::string(), digi, midi);
+}
+
 PlatSoundSettings plat_sound_settings()
 {
     PlatSoundSettings s;
@@ -159,10 +172,8 @@ PlatSoundSettings plat_sound_settings()
     s.midi_card = (_sound_installed && midi_card != MIDI_NONE) ? 1 : 0;
     s.flip_pan = _sound_flip_pan ? 1 : 0;
     s.freq = _sound_freq > 0 ? _sound_freq : configured_freq;
-    s.port = -1;
-    s.dma = -1;
-    s.irq = -1;
-    s.fm_port = -1;
-    s.mpu_port = -1;
+    s.port = _sound_port;
+    s.dma = _sound_dma;
+    s.irq = _sound_irq;
     return s;
 }

@@ -25,17 +25,21 @@ std::string plat_translate_sound_cfg(const std::string& text);
 // device autodetection installs no driver and succeeds.
 int plat_install_sound(int digi, int midi, const char* cfg_path);
 
+// The same with "sound.cfg" from the current directory only, never from
+// ALLEGRO's: the setup utility deletes the file so that it really detects.
+int plat_install_sound_from_current_dir(int digi, int midi);
+
 // The installed settings in the DOS numbering the setup dialog shows.
+// 4.4 keeps no FM or MPU-401 port, so there are none to give.
 struct PlatSoundSettings {
     int digi_card;  // 0 none, 1 "SB (autodetect)" for any installed driver
     int midi_card;  // 0 none, 1 for any installed driver
     int flip_pan;
-    int freq;       // mixing rate in Hz, 0 when unknown
-    int port;       // the DOS card's base port, DMA, IRQ and MIDI ports
-    int dma;        // have no meaning here: all -1
+    int freq;       // the rate the file asked for in Hz, 0 when none: 4.4
+                    // does not tell the rate its driver chose
+    int port;       // base port, DMA and IRQ as the file gave them, else -1;
+    int dma;        // the host's driver has no use for them
     int irq;
-    int fm_port;
-    int mpu_port;
 };
 PlatSoundSettings plat_sound_settings();
 

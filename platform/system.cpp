@@ -95,6 +95,24 @@ const char* plat_display_problem()
     return display_missing ? display_problem : nullptr;
 }
 
+int plat_start_allegro()
+{
+    set_uformat(U_ASCII);
+    if (early_done) allegro_exit();
+    if (allegro_init() != 0) {
+        if (!allegro_error[0]) {
+            note_display_problem();
+            std::snprintf(allegro_error, ALLEGRO_ERROR_SIZE, "%s", display_problem);
+        }
+        return -1;
+    }
+    std::atexit(shut_down_library);
+    set_color_depth(8);
+    plat_quiet_alsa_errors();
+    plat_rewatch_quit_requests();
+    return 0;
+}
+
 void plat_install_timer()
 {
     // The library has no timer without a display; the program ends at the

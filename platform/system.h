@@ -15,6 +15,12 @@ void plat_allegro_init();
 // That reason, or null when the library started on the X display.
 const char* plat_display_problem();
 
+// The start for a program that reports a failure in its own words (the
+// setup utility): 0 when the library runs, else -1 with allegro_error saying
+// why. 4.4 gives no reason when it cannot reach the display, and any later
+// call then crashes, so nothing else may be called after a failure.
+int plat_start_allegro();
+
 // install_timer() plus the 70 Hz tick.
 void plat_install_timer();
 

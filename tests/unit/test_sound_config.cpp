@@ -82,11 +82,12 @@ TEST_F(SoundConfigFile, WithAProgramPathTheCurrentDirectoryIsNotRead)
 
 // Installs sound with the file in force and reports what the library made
 // of it, and whether any of the override is left afterwards.
-std::string install_outcome()
+std::string install_outcome(bool current_dir_only = false)
 {
-    ChildResult r = run_in_child([] {
+    ChildResult r = run_in_child([=] {
         plat_early_init();
-        int result = plat_install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr);
+        int result = current_dir_only ? plat_install_sound_from_current_dir(DIGI_AUTODETECT, MIDI_AUTODETECT)
+                                      : plat_install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr);
         PlatSoundSettings s = plat_sound_settings();
         const char* left = get_config_string("sound", "sound_freq", nullptr);
         std::printf("result %d digi %d midi %d flip %d freq %d port %d dma %d irq %d left %s\n", result, s.digi_card,
@@ -100,6 +101,22 @@ TEST_F(SoundConfigFile, InstallHonoursTheFileAndDropsTheOverrideAfterwards)
 {
     write_text("sound.cfg", "digi_card = 0\r\nmidi_card = 0\r\nflip_pan = 1\r\nsb_freq = 22727\r\n");
     EXPECT_EQ(install_outcome(), "result 0 digi 0 midi 0 flip 1 freq 22727 port -1 dma -1 irq -1 left nothing\n");
+}
+
+TEST_F(SoundConfigFile, TheFilesPortsDmaAndIrqAreReadBack)
+{
+    write_text("sound.cfg", "digi_card = 0\r\nsb_port = 240\r\nsb_dma = 3\r\nsb_irq = 10\r\n");
+    EXPECT_EQ(install_outcome(), "result 0 digi 0 midi 0 flip 0 freq 0 port 576 dma 3 irq 10 left nothing\n");
+}
+
+TEST_F(SoundConfigFile, TheSetupUtilityReadsTheCurrentDirectoryOnly)
+{
+    mkdir("cfg", 0755);
+    write_text("cfg/sound.cfg", "digi_card = 0\r\nsb_freq = 22727\r\n");
+    setenv("ALLEGRO", (dir + "/cfg").c_str(), 1);
+    EXPECT_EQ(install_outcome(true), "result 0 digi 0 midi 0 flip 0 freq 0 port -1 dma -1 irq -1 left nothing\n");
+    write_text("sound.cfg", "digi_card = 0\r\nflip_pan = 1\r\nsb_freq = 16129\r\n");
+    EXPECT_EQ(install_outcome(true), "result 0 digi 0 midi 0 flip 1 freq 16129 port -1 dma -1 irq -1 left nothing\n");
 }
 
 TEST_F(SoundConfigFile, NoFileMeansAutodetectionWhichSucceedsWithoutADevice)
