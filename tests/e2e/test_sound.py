@@ -12,6 +12,7 @@ import time
 import unittest
 
 from harness import GameRun, XvfbTestCase
+from setup_dialog import DIGI_CARD, run_setup_to_save
 
 MISSING_TAIL = "' in path:\n(0) = snd\\\n(1) = ..\\snd\\\n(2) = .\\\n"
 
@@ -119,9 +120,11 @@ class Sound(XvfbTestCase):
             f.write('pcm.!default {\n  type file\n  slave.pcm null\n  file "%s"\n  format wav\n}\n' % capture)
         return home, capture
 
-    def race_with_capture(self, sound_cfg=None, seconds=40):
+    def race_with_capture(self, sound_cfg=None, seconds=40, setup_steps=None):
         """Runs the game until the start tone and the engine are heard, or
-        for `seconds`; returns (tone window or None, run, capture path)."""
+        for `seconds`; returns (tone window or None, run, capture path).
+        With `setup_steps`, the setup utility takes them first in the game's
+        directory and writes its "sound.cfg" there."""
         home, capture = self.audible_home()
         run = GameRun(self.x, env={"HOME": home})
         self.addCleanup(run.cleanup)
@@ -129,6 +132,8 @@ class Sound(XvfbTestCase):
         if sound_cfg is not None:
             with open(os.path.join(run.dir, "sound.cfg"), "w", newline="") as f:
                 f.write(sound_cfg)
+        if setup_steps is not None:
+            run_setup_to_save(self.x, run.dir, setup_steps)
         run.start()
         run.wait_window(60)
         deadline = time.time() + seconds
@@ -153,6 +158,24 @@ class Sound(XvfbTestCase):
 
     def test_digi_card_0_beside_the_program_keeps_the_game_silent(self):
         found, run, capture = self.race_with_capture(SETUP_FRESH, seconds=12)
+        self.assert_silent(found, run, capture)
+
+    def test_a_sound_cfg_that_setup_wrote_decides_the_game_sound(self):
+        # As setup starts, the card is "None".
+        found, run, capture = self.race_with_capture(setup_steps=[], seconds=12)
+        self.assertIn("digi_card = 0\n", self.sound_cfg(run))
+        self.assert_silent(found, run, capture)
+        found, run, capture = self.race_with_capture(setup_steps=[lambda r: r.choose(DIGI_CARD, 6)])
+        self.assertIn("digi_card = 6\n", self.sound_cfg(run))
+        self.assertIsNotNone(
+            found, "no start tone within a running engine sound in %s\n%s" % (capture, run.output()))
+
+    @staticmethod
+    def sound_cfg(run):
+        with open(os.path.join(run.dir, "sound.cfg")) as f:
+            return f.read()
+
+    def assert_silent(self, found, run, capture):
         self.assertIsNone(found)
         if os.path.exists(capture):
             loud = [rms for rms, _ in windows(*read_capture(capture)) if rms > 50]

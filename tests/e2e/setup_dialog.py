@@ -1,0 +1,176 @@
+"""Drives the sound setup utility's dialog under Xvfb, for its own tests
+and for the game's sound tests.
+
+Clicks go to the dialog's objects at their places in the 640 x 480 window
+and are held for 150 ms: the dialog polls the mouse, and a quicker click
+does not fire a button. What the dialog shows is read back from the X
+screen, so every step waits for the dialog to have taken the last one.
+"""
+import subprocess
+import time
+
+from harness import GameRun
+
+# The centres of the dialog's objects (x, y, w, h in the dialog).
+AUTODETECT = (320, 52)
+DIGI_CARD = (120, 82)
+FLIP_STEREO = (120, 196)
+FREQUENCY = (120, 242)
+MIDI_CARD = (520, 82)
+TEST_SETTINGS = (320, 372)
+EXIT_AND_SAVE = (320, 412)
+EXIT_WITHOUT_SAVING = (320, 452)
+
+# The pop-up lists at 240, 100, 160 wide, 8-pixel rows from y 102.
+LIST_LEFT, LIST_TOP, LIST_WIDTH = 240, 100, 160
+
+
+def list_entry(i):
+    return (320, LIST_TOP + 2 + 8 * i + 4)
+
+
+# The palette's dialog colours as the X server shows them.
+BACKGROUND = (0, 0, 130)    # 1
+MESSAGE_BOX = (255, 255, 130)  # 2
+BUTTON = (81, 81, 81)       # 5
+FRAME = (134, 134, 134)     # 8
+WHITE = (255, 255, 255)     # 255
+
+FRESH_CFG = ("digi_card = 0\nmidi_card = 0\nflip_pan = 0\nsb_port = 220\nsb_dma = 1\nsb_irq = 7\n"
+             "sb_freq = 0\nfm_port = 388\nmpu_port = \n")
+
+
+class Screen:
+    """One look at the program's window: pixel colours by window coordinates.
+
+    ImageMagick reads the X screen, through whatever visual and colour map
+    the server reports while the program runs."""
+
+    WIDTH, HEIGHT = 640, 480
+
+    def __init__(self, x, origin=(0, 0)):
+        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", x.display],
+                             stdout=subprocess.PIPE, check=True, timeout=30).stdout
+        crop = "%dx%d+%d+%d" % (self.WIDTH, self.HEIGHT, origin[0], origin[1])
+        self.rgb = subprocess.run(["convert", "xwd:-", "-crop", crop, "-depth", "8", "rgb:-"], input=xwd,
+                                  stdout=subprocess.PIPE, check=True, timeout=60).stdout
+        if len(self.rgb) != self.WIDTH * self.HEIGHT * 3:
+            raise AssertionError("the window is not all on the screen")
+
+    def pixel(self, x, y):
+        p = 3 * (y * self.WIDTH + x)
+        return tuple(self.rgb[p:p + 3])
+
+    def count(self, colour, left, top, width, height):
+        """How many pixels of the rectangle have the colour."""
+        return sum(1 for y in range(top, top + height) for x in range(left, left + width)
+                   if self.pixel(x, y) == colour)
+
+    def row_span(self, colour, y):
+        """The first and last x of the colour on a row of the window, or None."""
+        xs = [x for x in range(640) if self.pixel(x, y) == colour]
+        return (xs[0], xs[-1]) if xs else None
+
+
+class SetupRun(GameRun):
+    """One run of `setup`, by default in a private run directory."""
+
+    def __init__(self, x, args=(), env=None, run_dir=None):
+        super().__init__(x, args=args, env=env, program="setup", run_dir=run_dir)
+
+    def start_dialog(self):
+        self.start()
+        self.wait_window()
+        self.wait_until(lambda s: s.pixel(245, 445) == BUTTON, "the dialog")
+        return self
+
+    def screen(self):
+        return Screen(self.x, (self.geometry.get("X", 0), self.geometry.get("Y", 0)))
+
+    def wait_until(self, test, what, timeout=30):
+        """Looks at the screen until `test(screen)` holds; that screen."""
+        deadline = time.time() + timeout
+        while True:
+            if self.proc.poll() is not None:
+                raise AssertionError("setup ended while waiting for %s:\n%s" % (what, self.output()))
+            s = self.screen()
+            if test(s):
+                return s
+            if time.time() > deadline:
+                raise AssertionError("no %s within %s s" % (what, timeout))
+            time.sleep(0.05)
+
+    def move(self, place):
+        self.x.xdotool("mousemove", self.geometry.get("X", 0) + place[0], self.geometry.get("Y", 0) + place[1])
+
+    def click(self, place, hold=0.15):
+        self.move(place)
+        time.sleep(0.05)
+        self.x.xdotool("mousedown", 1)
+        time.sleep(hold)
+        self.x.xdotool("mouseup", 1)
+
+    def double_click(self, place):
+        self.move(place)
+        time.sleep(0.05)
+        for _ in range(2):
+            self.x.xdotool("mousedown", 1)
+            time.sleep(0.03)
+            self.x.xdotool("mouseup", 1)
+            time.sleep(0.05)
+
+    # What shows.
+    @staticmethod
+    def list_open(s):
+        # The list's white frame where the dialog has only its background.
+        return s.count(WHITE, LIST_LEFT, LIST_TOP, LIST_WIDTH, 1) == LIST_WIDTH
+
+    @staticmethod
+    def box_open(s):
+        return s.pixel(320, 235) == MESSAGE_BOX
+
+    def open_list(self, button):
+        self.click(button)
+        return self.wait_until(self.list_open, "a pop-up list")
+
+    def choose(self, button, entry):
+        """Opens a card or frequency list and double-clicks the entry."""
+        self.open_list(button)
+        self.double_click(list_entry(entry))
+        self.wait_until(lambda s: not self.list_open(s), "the list to close")
+
+    def dismiss_box(self):
+        """Takes the message box that shows with Enter; the screen after it."""
+        before = self.wait_until(self.box_open, "a message box")
+        shown = before.row_span(MESSAGE_BOX, 235)
+        self.key("Return")
+        return self.wait_until(lambda s: not self.box_open(s) or s.row_span(MESSAGE_BOX, 235) != shown,
+                               "the message box to go")
+
+    def test_settings(self, boxes=4):
+        """Test Settings, taking each of its message boxes."""
+        self.click(TEST_SETTINGS)
+        for _ in range(boxes):
+            self.dismiss_box()
+
+    def leave(self, place, timeout=30):
+        """Ends the dialog with one of its exit buttons; (output, exit code)."""
+        self.click(place)
+        return self.wait(timeout)
+
+
+def run_setup_to_save(x, run_dir, steps=(), args=("-nodetect",), env=None):
+    """Runs setup in `run_dir`, takes the steps (callables of the run) and
+    leaves with Exit and Save; the file it wrote."""
+    run = SetupRun(x, args=args, env=env, run_dir=run_dir)
+    try:
+        run.start_dialog()
+        for step in steps:
+            step(run)
+        out, code = run.leave(EXIT_AND_SAVE)
+        if code != 0:
+            raise AssertionError("setup ended with %s:\n%s" % (code, out))
+    finally:
+        run.cleanup()
+    with open(run_dir + "/sound.cfg", "rb") as f:
+        return f.read().decode("latin-1")
