@@ -252,8 +252,8 @@ TEST_F(SetupFiles, ADirectoryThatTakesNoNewFileGetsTheFileWrittenInPlace)
         back_up_sound_config();
         if (exists("sound.bak") || !write_sound_config() || read_file("sound.cfg") != FRESH_CFG) std::exit(4);
         restore_sound_config();
-        chmod(".", 0755);
     });
+    chmod(".", 0755);
     EXPECT_EQ(read_file("sound.cfg"), USER_CFG) << "the file as it was at start-up, without a backup";
     EXPECT_EQ(listing(dir), "sound.cfg");
 }
