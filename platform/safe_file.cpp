@@ -229,3 +229,31 @@ FileWrite plat_replace_file(const char* dos_from, const char* dos_to)
     if (result == FileWrite::written) unlink(from.c_str());
     return result;
 }
+
+bool plat_delete_file_behind(const char* dos_path)
+{
+    std::string target;
+    if (!plat_write_target(dos_path, target)) return false;
+    struct stat st;
+    if (lstat(target.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+    if (!S_ISREG(st.st_mode) || !can_open_for_writing(target)) return false;
+    if (unlink(target.c_str()) != 0) return false;
+    sync_directory(target);
+    return true;
+}
+
+bool plat_read_file(const char* dos_path, std::string& bytes)
+{
+    std::string read;
+    if (!read_all(plat_native_path(dos_path), read)) return false;
+    bytes.swap(read);
+    return true;
+}
+
+bool plat_file_mode(const char* dos_path, unsigned& mode)
+{
+    struct stat st;
+    if (stat(plat_native_path(dos_path).c_str(), &st) != 0) return false;
+    mode = st.st_mode & 07777;
+    return true;
+}

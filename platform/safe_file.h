@@ -51,6 +51,21 @@ FileWrite plat_copy_file(const char* dos_from, const char* dos_to, unsigned new_
 // for writing.
 FileWrite plat_replace_file(const char* dos_from, const char* dos_to);
 
+// Deletes the file a write to `dos_path` would land on: through a chain of
+// links the file the last one names goes and the links stay. Under the
+// rules of a write, a file that cannot be opened for writing (read-only,
+// say) is left, and so is anything but a regular file. True when no file is
+// there afterwards, also when there was none.
+bool plat_delete_file_behind(const char* dos_path);
+
+// The whole file, through links; false, with `bytes` as it was, when it
+// cannot be read.
+bool plat_read_file(const char* dos_path, std::string& bytes);
+
+// The permission bits of the file a path names, through links; false when
+// there is none.
+bool plat_file_mode(const char* dos_path, unsigned& mode);
+
 // The native path a write to the file lands on: the file itself or, through
 // a chain of symbolic links, the file the last one names (which need not
 // exist yet). False for a chain that loops.

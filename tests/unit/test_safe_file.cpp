@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <functional>
@@ -83,7 +84,7 @@ bool is_root()
 struct Case {
     const char* what;
     bool unprivileged;  // run as a user whom the permissions hold
-    bool needs_root;    // the set-up gives a file to another user
+    bool needs_root;    // the set-up gives a file to another user or makes a device
     std::function<void()> set_up;
     std::function<FileWrite()> write;  // runs in a child process
     FileWrite expected;
@@ -94,7 +95,7 @@ void run_case(const Case& c)
 {
     SCOPED_TRACE(c.what);
     if (c.needs_root && !is_root()) {
-        std::printf("[ SKIPPED  ] %s: giving a file to another user needs root\n", c.what);
+        std::printf("[ SKIPPED  ] %s: its set-up needs root\n", c.what);
         return;
     }
     ScratchDir dir("safe-file");
@@ -375,6 +376,84 @@ TEST(SafeFile, CopiesAndBackupsPutBack)
          }},
     };
     for (const Case& c : cases) run_case(c);
+}
+
+// A delete in the terms of a write: written when the file is gone.
+FileWrite delete_f()
+{
+    return plat_delete_file_behind("f") ? FileWrite::written : FileWrite::untouched;
+}
+
+TEST(SafeFile, DeletesHonourTheFile)
+{
+    const Case cases[] = {
+        {"a file goes", false, false, [] { put("f", "old\n"); }, delete_f, FileWrite::written,
+         [] { EXPECT_FALSE(exists("f")); }},
+        {"no file: nothing to do", false, false, nothing, delete_f, FileWrite::written,
+         [] { EXPECT_FALSE(exists("f")); }},
+        {"through a chain of links the file goes and the links stay", false, false,
+         [] {
+             ASSERT_EQ(mkdir("sub", 0755), 0);
+             put("sub/real", "old\n");
+             ASSERT_EQ(symlink("sub/real", "l2"), 0);
+             ASSERT_EQ(symlink("l2", "f"), 0);
+         },
+         delete_f, FileWrite::written,
+         [] {
+             EXPECT_EQ(link_of("f"), "l2");
+             EXPECT_EQ(link_of("l2"), "sub/real");
+             EXPECT_FALSE(exists("sub/real"));
+         }},
+        {"a read-only file is left", true, false, [] { put("f", "old\n", 0444); }, delete_f, FileWrite::untouched,
+         [] { EXPECT_EQ(text_of("f"), "old\n"); }},
+        {"a directory is left", false, false, [] { ASSERT_EQ(mkdir("f", 0755), 0); }, delete_f,
+         FileWrite::untouched, [] { EXPECT_TRUE(exists("f")); }},
+        {"a link to a device is left, and the device", false, true,
+         [] {
+             // A null device of its own, which a write can open.
+             ASSERT_EQ(mknod("null", S_IFCHR | 0666, makedev(1, 3)), 0);
+             ASSERT_EQ(symlink("null", "f"), 0);
+         },
+         delete_f, FileWrite::untouched,
+         [] {
+             EXPECT_TRUE(is_link("f"));
+             EXPECT_TRUE(exists("null"));
+         }},
+        {"a loop of links is left", false, false,
+         [] {
+             ASSERT_EQ(symlink("g", "f"), 0);
+             ASSERT_EQ(symlink("f", "g"), 0);
+         },
+         delete_f, FileWrite::untouched, [] { EXPECT_EQ(link_of("f"), "g"); }},
+    };
+    for (const Case& c : cases) run_case(c);
+}
+
+TEST(SafeFile, ReadsAndModesThroughLinks)
+{
+    ScratchDir dir("safe-file");
+    const std::string bytes("a\0b\r\n\xff", 6);
+    ASSERT_TRUE(write_bytes("real", bytes));
+    ASSERT_EQ(chmod("real", 0640), 0);
+    ASSERT_EQ(symlink("real", "f"), 0);
+    ASSERT_EQ(mkdir("a directory", 0755), 0);
+
+    std::string read = "before";
+    EXPECT_TRUE(plat_read_file("f", read));
+    EXPECT_EQ(read, bytes);
+    unsigned mode = 0;
+    EXPECT_TRUE(plat_file_mode("f", mode));
+    EXPECT_EQ(mode, 0640u);
+
+    for (const char* unreadable : {"missing", "a directory"}) {
+        SCOPED_TRACE(unreadable);
+        read = "before";
+        EXPECT_FALSE(plat_read_file(unreadable, read));
+        EXPECT_EQ(read, "before");
+    }
+    mode = 1;
+    EXPECT_FALSE(plat_file_mode("missing", mode));
+    EXPECT_EQ(mode, 1u);
 }
 
 }  // namespace
