@@ -162,7 +162,9 @@ int plat_install_sound(int digi, int midi, const char* cfg_path)
 
 int plat_install_sound_from_current_dir(int digi, int midi)
 {
-    return install_with(regular_file("sound.cfg") ? std::string("sound.cfg") : std::string(), digi, midi);
+    // The file the setup utility's own writes land on, by the DOS name rule.
+    std::string here = plat_native_path("sound.cfg");
+    return install_with(regular_file(here) ? here : std::string(), digi, midi);
 }
 
 PlatSoundSettings plat_sound_settings()

@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     gui_bg_color = 2;
     gui_fg_color = 0;
 
-    if (sound_file_exists("sound.cfg") && detect && install_sound_here()) sound_installed = true;
+    if (plat_file_exists("sound.cfg") && detect && install_sound_here()) sound_installed = true;
     back_up_sound_config();
 
     do_dialog(main_dialog, -1);

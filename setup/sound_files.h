@@ -1,17 +1,15 @@
 // "sound.cfg" in the current directory and its backup "sound.bak", taken at
 // start-up so that the user can leave without saving.
 //
-// Both are the user's files: one is only ever replaced whole, by a complete
-// new file renamed over it; a file the user cannot write is left alone; a
-// symbolic link is followed and its target replaced; a file keeps its mode
-// (also when a detection deleted it on the way), a backup has the mode of
-// its file, and a new file is made with mode 0664 (less the umask). A copy
-// or write that fails leaves both files as they were. No message is shown.
+// Both are the user's files and are written under the platform's rules for
+// them (platform/safe_file.h): replaced whole or not at all, a read-only
+// file left alone, a link written through, the mode kept. A file a
+// detection deleted comes back with the mode it had at start-up, a backup
+// has the mode of its file, and a new file is made with mode 0664 (less the
+// umask). A copy or write that fails leaves both files as they were. No
+// message is shown.
 #ifndef KESTRIX_SETUP_SOUND_FILES_H
 #define KESTRIX_SETUP_SOUND_FILES_H
-
-// A regular file (read-only ones included) under the name, through a link.
-bool sound_file_exists(const char* name);
 
 // "sound.cfg" from the dialog's settings.
 bool write_sound_config();
@@ -20,8 +18,8 @@ bool write_sound_config();
 // be read or the target not written.
 bool copy_file(const char* source, const char* target);
 
-// Deletes "sound.cfg" (the target of a link, keeping the link), unless the
-// user cannot write it.
+// Deletes "sound.cfg" (the file a link names, keeping the link), unless the
+// user cannot write it; true when it is gone.
 bool delete_sound_config();
 
 // Start-up: remembers "sound.cfg" as it is and copies it to "sound.bak";

@@ -244,6 +244,18 @@ TEST_F(SetupFiles, AFileTheUserMadeReadOnlyIsLeftAsItIs)
     EXPECT_EQ(read_file("sound.bak"), USER_CFG) << "kept while the file cannot take it back";
 }
 
+TEST_F(SetupFiles, AFileThatCouldNotBeReadAtStartUpIsNeverDeleted)
+{
+    run_as_user([] {
+        make_file("sound.cfg", USER_CFG, 0200);
+        back_up_sound_config();
+        if (exists("sound.bak") || !write_sound_config()) std::exit(4);
+        restore_sound_config();
+    });
+    EXPECT_EQ(mode_of("sound.cfg"), 0200);
+    EXPECT_EQ(listing(dir), "sound.cfg");
+}
+
 TEST_F(SetupFiles, ADirectoryThatTakesNoNewFileGetsTheFileWrittenInPlace)
 {
     run_as_user([] {

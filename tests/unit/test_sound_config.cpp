@@ -117,6 +117,9 @@ TEST_F(SoundConfigFile, TheSetupUtilityReadsTheCurrentDirectoryOnly)
     EXPECT_EQ(install_outcome(true), "result 0 digi 0 midi 0 flip 0 freq 0 port -1 dma -1 irq -1 left nothing\n");
     write_text("sound.cfg", "digi_card = 0\r\nflip_pan = 1\r\nsb_freq = 16129\r\n");
     EXPECT_EQ(install_outcome(true), "result 0 digi 0 midi 0 flip 1 freq 16129 port -1 dma -1 irq -1 left nothing\n");
+    // A file from DOS under its upper-case name is the one setup writes.
+    ASSERT_EQ(rename("sound.cfg", "SOUND.CFG"), 0);
+    EXPECT_EQ(install_outcome(true), "result 0 digi 0 midi 0 flip 1 freq 16129 port -1 dma -1 irq -1 left nothing\n");
 }
 
 TEST_F(SoundConfigFile, NoFileMeansAutodetectionWhichSucceedsWithoutADevice)
