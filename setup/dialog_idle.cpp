@@ -2,7 +2,8 @@
 
 #include "platform/plat.h"
 
-void dialog_idle()
+bool dialog_idle()
 {
     plat_idle();
+    return plat_quit_requested();
 }

@@ -13,9 +13,10 @@ int exit_and_save_proc(int msg, DIALOG* d, int c)
 
 int exit_without_saving_proc(int msg, DIALOG* d, int c)
 {
-    // The dialog's idle object.
-    if (msg == MSG_IDLE) dialog_idle();
-    if (d_button_proc(msg, d, c) != D_CLOSE) return D_O_K;
+    // The dialog's idle object: a request from outside to leave is this
+    // button.
+    bool leave = msg == MSG_IDLE && dialog_idle();
+    if (!leave && d_button_proc(msg, d, c) != D_CLOSE) return D_O_K;
     restore_sound_config();
     return D_CLOSE;
 }

@@ -33,6 +33,9 @@ int main(int argc, char** argv)
         std::printf("Error setting graphics mode\n%s\n", reason);
         return 1;
     }
+    // The close button and the termination signals are polled by the
+    // dialogs' idle objects and leave as "Exit Without Saving".
+    plat_watch_quit_requests();
     plat_set_palette(setup_palette());
     gui_bg_color = 2;
     gui_fg_color = 0;

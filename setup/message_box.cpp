@@ -5,10 +5,11 @@
 
 namespace {
 
-// The box's frame is its idle object.
+// The box's frame is its idle object; a request from outside to leave
+// closes the box first.
 int message_box_frame_proc(int msg, DIALOG* d, int c)
 {
-    if (msg == MSG_IDLE) dialog_idle();
+    if (msg == MSG_IDLE && dialog_idle()) return D_CLOSE;
     return d_shadow_box_proc(msg, d, c);
 }
 

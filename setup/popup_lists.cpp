@@ -13,7 +13,8 @@ char* entry(const char* s)
 
 int list_proc(int msg, DIALOG* d, int c)
 {
-    if (msg == MSG_IDLE) dialog_idle();
+    // A request from outside to leave closes the list first.
+    if (msg == MSG_IDLE && dialog_idle()) return D_CLOSE;
     d_list_proc(msg, d, c);
     return msg == MSG_DCLICK ? D_CLOSE : D_O_K;
 }

@@ -24,6 +24,8 @@ BUILD_DIR = os.environ.get("KESTRIX_BUILD_DIR") or os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "build")
 RUN_DIR = os.path.join(BUILD_DIR, "run")
 SCREENSHOT_DIR = os.path.join(BUILD_DIR, "screenshots")
+# The tests' X client that asks a window to close as its close button does.
+CLOSE_WINDOW = os.environ.get("KESTRIX_CLOSE_WINDOW") or os.path.join(BUILD_DIR, "tests", "close_window")
 
 RUN_PREFIX = "kestrix-run-"
 # The copies of build/run this program made and has not removed yet, and the
@@ -400,6 +402,10 @@ class GameRun:
 
     def screenshot(self, name):
         return self.x.screenshot(name)
+
+    def close_window(self):
+        """Asks the program's window to close, as its close button does."""
+        subprocess.run([CLOSE_WINDOW, self.window], env=self.x.env(), check=True, timeout=30)
 
     def wait(self, timeout=30):
         """(stdout text, exit code); kills the program when it does not end."""

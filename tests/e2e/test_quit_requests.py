@@ -2,21 +2,20 @@
 termination signals end it through the exit hooks, with the bank saved."""
 import os
 import signal
-import subprocess
 import time
 import unittest
 
-from harness import BUILD_DIR, GameRun, XvfbTestCase
+from harness import GameRun, XvfbTestCase
 
-CLOSE_WINDOW = os.environ.get("KESTRIX_CLOSE_WINDOW") or os.path.join(BUILD_DIR, "tests", "close_window")
 SAVED_TAIL = "bye bye!\nSaving level bank 'data\\demo.set'\n"
 # Long ago, so that a save shows in the time of the last change.
 OLD = 1000000000
 
 
 class QuitRequests(XvfbTestCase):
-    def close_button(self, run):
-        subprocess.run([CLOSE_WINDOW, run.window], env=self.x.env(), check=True, timeout=30)
+    @staticmethod
+    def close_button(run):
+        run.close_window()
 
     @staticmethod
     def signal(sig):

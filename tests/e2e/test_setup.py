@@ -3,6 +3,7 @@ Xvfb driven by clicks at its objects' places and its keys, the files it
 leaves, and the test sound as it reaches ALSA's file sink."""
 import os
 import shutil
+import signal
 import tempfile
 import time
 import unittest
@@ -349,6 +350,38 @@ class Sound(SetupTestCase):
                 out, code = run.leave(EXIT_WITHOUT_SAVING)
                 self.assertEqual(code, 0, out)
                 self.assertEqual(files_in(run), [])
+
+
+class QuitRequests(SetupTestCase):
+    """The window's close button and SIGTERM leave as "Exit Without Saving"
+    does, from the dialog and from a list or message box over it."""
+
+    def test_a_request_from_outside_puts_the_backup_back(self):
+        def after_a_test(run):
+            run.test_settings()
+
+        def in_a_message_box(run):
+            run.click(TEST_SETTINGS)
+            run.wait_until(run.box_open, "a message box")
+
+        def in_a_card_list(run):
+            run.test_settings()
+            run.open_list(MIDI_CARD)
+
+        requests = (("close button", lambda run: run.close_window()),
+                    ("SIGTERM", lambda run: run.proc.send_signal(signal.SIGTERM)))
+        for name, request in requests:
+            for where, steps in (("after Test Settings", after_a_test), ("in a message box", in_a_message_box),
+                                 ("in a card list", in_a_card_list)):
+                with self.subTest(request=name, where=where):
+                    run = self.setup_run(files={"sound.cfg": USER_CFG}).start_dialog()
+                    steps(run)
+                    self.assertEqual(read(os.path.join(run.dir, "sound.cfg")).decode(), FRESH_CFG)
+                    request(run)
+                    out, code = run.wait(30)
+                    self.assertEqual(code, 0, out)
+                    self.assertEqual(files_in(run), ["sound.cfg"])
+                    self.assertEqual(read(os.path.join(run.dir, "sound.cfg")), USER_CFG)
 
 
 def channel_levels(wav):

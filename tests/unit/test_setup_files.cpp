@@ -8,12 +8,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/plat.h"
+#include "setup/main_dialog.h"
+#include "setup/popup_lists.h"
 #include "setup/sound_files.h"
 #include "setup/sound_settings.h"
 #include "support/child_process.h"
@@ -268,6 +273,36 @@ TEST_F(SetupFiles, ADirectoryThatTakesNoNewFileGetsTheFileWrittenInPlace)
     chmod(".", 0755);
     EXPECT_EQ(read_file("sound.cfg"), USER_CFG) << "the file as it was at start-up, without a backup";
     EXPECT_EQ(listing(dir), "sound.cfg");
+}
+
+TEST_F(SetupFiles, ARequestFromOutsideClosesTheDialogsAndLeavesWithoutSaving)
+{
+    const int signals[] = {SIGTERM, SIGHUP, SIGINT};
+    for (int sig : signals) {
+        SCOPED_TRACE(sig);
+        make_file("sound.cfg", USER_CFG, 0640);
+        ChildResult r = run_in_child([sig] {
+            plat_early_init();
+            plat_watch_quit_requests();
+            back_up_sound_config();
+            write_sound_config();
+            DIALOG& exit_button = main_dialog[EXIT_WITHOUT_SAVING_BUTTON];
+            DIALOG& list = digi_list_dialog[0];
+            auto idle = [&](const char* when) {
+                int list_result = list.proc(MSG_IDLE, &list, 0);
+                int dialog_result = exit_button.proc(MSG_IDLE, &exit_button, 0);
+                std::printf("%s: list %d, dialog %d, %s\n", when, list_result, dialog_result,
+                            read_file("sound.cfg") == FRESH_CFG ? "the test's file" : "another file");
+            };
+            idle("idle");
+            std::raise(sig);
+            idle("asked");
+        });
+        EXPECT_EQ(r.out, "idle: list 0, dialog 0, the test's file\nasked: list 1, dialog 1, another file\n");
+        EXPECT_EQ(read_file("sound.cfg"), USER_CFG);
+        EXPECT_EQ(mode_of("sound.cfg"), 0640);
+        EXPECT_EQ(listing(dir), "sound.cfg");
+    }
 }
 
 }  // namespace
