@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/mouse_speed.h"
 #include "platform/system.h"
 
 namespace {
@@ -155,6 +156,7 @@ void plat_set_clip(BITMAP* bmp, int x1, int y1, int x2, int y2)
 void plat_mouse_poll_enable(bool on)
 {
     mouse_polling = on;
+    plat_mouse_speed_relative(on);
 }
 
 void plat_mouse_poll()
