@@ -4,6 +4,7 @@
 #include "game/race.h"
 #include "game/startup.h"
 #include "gui/global_menus.h"
+#include "gui/options_file.h"
 #include "levels/level_bank.h"
 #include "levels/relief.h"
 #include "platform/plat.h"
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     message_out.write("\n\nWelcome to the game\n");
     parse_options();
     load_table_sprites();
-    // The options file comes with the options menu.
+    load_config();
     load_level_bank();
     blitz_init();
     init_relief();

@@ -9,6 +9,7 @@
 #include "gui/level_chooser.h"
 #include "gui/level_commands.h"
 #include "gui/menu_text.h"
+#include "gui/options_menu.h"
 #include "gui/stand_ins.h"
 #include "levels/level.h"
 

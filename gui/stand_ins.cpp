@@ -1,10 +1,5 @@
 #include "gui/stand_ins.h"
 
-int run_options_menu()
-{
-    return 0;
-}
-
 int edit_properties()
 {
     return 0;

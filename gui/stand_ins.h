@@ -4,8 +4,6 @@
 #ifndef KESTRIX_GUI_STAND_INS_H
 #define KESTRIX_GUI_STAND_INS_H
 
-// "User Options" in the main menu.
-int run_options_menu();
 // "Properties Editor" in the editor menu.
 int edit_properties();
 // "Hill Editor" and "Track Editor" in the editor menu.

@@ -24,6 +24,9 @@ BUILD_DIR = os.environ.get("KESTRIX_BUILD_DIR") or os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "build")
 RUN_DIR = os.path.join(BUILD_DIR, "run")
 SCREENSHOT_DIR = os.path.join(BUILD_DIR, "screenshots")
+OPTIONS_FILE = "lre125.ini"
+# The last line of a run that ends after its options were read.
+CONFIG_SAVED = "Saving Config file...\n"
 # The tests' X client that asks a window to close as its close button does.
 CLOSE_WINDOW = os.environ.get("KESTRIX_CLOSE_WINDOW") or os.path.join(BUILD_DIR, "tests", "close_window")
 
@@ -214,14 +217,37 @@ def shown_rgb(r, g, b):
     return tuple((c << 2) | (c >> 4) for c in (r, g, b))
 
 
+def menu_over_view(shot):
+    """Whether a menu covers the view: the dimming pattern leaves only two
+    pixels of every 4 x 2 cell to the level, and a strip at the left edge
+    holds no menu text (the box of a selected field row reaches into it, so
+    a menu of such rows needs a test of its own)."""
+    # The pattern is anchored on the picture, so its phase in the window
+    # follows the view's position: try each.
+    for px in range(4):
+        for py in range(2):
+            seen = set()
+            for y in range(100, min(400, shot.h)):
+                for x in range(4, 40):
+                    u, v = (x + px) % 4, (y + py) % 2
+                    if not ((u == 0 and v == 1) or (u == 2 and v == 0)):
+                        seen.add(shot.rows[y][x])
+            if len(seen) == 1 and sum(next(iter(seen))) < 60:
+                return True
+    return False
+
+
 def fresh_run_dir():
-    """A private copy of build/run, inside a directory of its own that
-    remove_run_dir (or the end of the program) removes."""
+    """A private copy of build/run without any options file a game run
+    there has written, so every test starts from the initial options;
+    inside a directory of its own that remove_run_dir (or the end of the
+    program) removes."""
     top = tempfile.mkdtemp(prefix="%s%d-" % (RUN_PREFIX, os.getpid()))
     _run_dirs.add(top)
     dst = os.path.join(top, "run")
     try:
-        shutil.copytree(RUN_DIR, dst, symlinks=True)
+        shutil.copytree(RUN_DIR, dst, symlinks=True,
+                        ignore=lambda _dir, names: [n for n in names if n.lower() == OPTIONS_FILE])
     except BaseException:
         _remove_run_dir(top)
         raise
@@ -280,6 +306,9 @@ class GameRun:
         self.dir = run_dir or fresh_run_dir()
         self.env = x.env() if x else dict(os.environ)
         self.env.pop("KESTRIX_NO_RETRACE_WAIT", None)
+        # Where the options file is looked for is the test's to say.
+        self.env.pop("KESTRIX_DOS_ROOT", None)
+        self.env.pop("winbootdir", None)
         self.env.setdefault("HOME", self.dir)
         if env:
             self.env.update(env)
@@ -350,27 +379,10 @@ class GameRun:
             time.sleep(pause)
 
     def menu_shown(self):
-        """Whether a menu covers the view: the dimming pattern leaves only two
-        pixels of every 4 x 2 cell to the level, and a strip at the left
-        edge holds no menu text."""
-        path = self.screenshot("menu-check-%d" % os.getpid())
-        w, h, data = read_ppm(path)
-        os.remove(path)
-        x0, y0 = self.geometry.get("X", 0), self.geometry.get("Y", 0)
-        # The pattern is anchored on the picture, so its phase in the window
-        # follows the view's position: try each.
-        for px in range(4):
-            for py in range(2):
-                seen = set()
-                for y in range(100, min(400, self.geometry.get("HEIGHT", 480))):
-                    for x in range(4, 40):
-                        u, v = (x + px) % 4, (y + py) % 2
-                        if not ((u == 0 and v == 1) or (u == 2 and v == 0)):
-                            i = 3 * ((y0 + y) * w + x0 + x)
-                            seen.add(data[i:i + 3])
-                if len(seen) == 1 and sum(next(iter(seen))) < 60:
-                    return True
-        return False
+        """Whether a menu covers the view (see menu_over_view)."""
+        shot = Shot(self, "menu-check-%d" % os.getpid())
+        os.remove(shot.path)
+        return menu_over_view(shot)
 
     def open_main_menu(self, timeout=30):
         """Escape, then waits until the menu is on the screen. The race reads
@@ -387,6 +399,43 @@ class GameRun:
                     return
                 time.sleep(0.2)
         raise AssertionError("no menu within %s s:\n%s" % (timeout, self.output()))
+
+    def shot(self, name):
+        return Shot(self, name)
+
+    def wait_for_screen(self, test, name, timeout=30):
+        """The first screenshot of the window for which test(shot) holds; the
+        game must still be running meanwhile."""
+        deadline = time.time() + timeout
+        while True:
+            shot = Shot(self, name)
+            if test(shot):
+                return shot
+            if self.proc.poll() is not None:
+                raise AssertionError("program ended:\n" + self.output())
+            if time.time() > deadline:
+                raise AssertionError("not on the screen within %s s: %s" % (timeout, shot.path))
+            time.sleep(0.1)
+
+    def follow_window(self, width, height, timeout=30):
+        """Waits until the window has the size of a new screen mode and
+        moves the pointer into it again, so that keys reach it."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            r = self.x.xdotool("search", "--onlyvisible", "--name", "^%s$" % self.program, check=False)
+            for window in r.stdout.split():
+                geo = self.x.xdotool("getwindowgeometry", "--shell", window, check=False).stdout
+                vals = dict(line.split("=", 1) for line in geo.split() if "=" in line)
+                g = {k: int(v) for k, v in vals.items() if v.isdigit()}
+                if (g.get("WIDTH"), g.get("HEIGHT")) == (width, height):
+                    self.window, self.geometry = window, g
+                    self.x.xdotool("mousemove", g.get("X", 0) + width // 2, g.get("Y", 0) + height // 2)
+                    time.sleep(0.3)
+                    return window
+            if self.proc.poll() is not None:
+                raise AssertionError("program ended:\n" + self.output())
+            time.sleep(0.1)
+        raise AssertionError("no %dx%d window within %s s" % (width, height, timeout))
 
     def quit_through_menu(self):
         """Leaves the game as a player does: Escape opens the main menu, End

@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import GameRun, XvfbTestCase, hand_over, run_to_exit, unprivileged_prefix
+from harness import CONFIG_SAVED, GameRun, XvfbTestCase, hand_over, run_to_exit, unprivileged_prefix
 from level_banks import SHIPPED_BANK, SOURCE_DIR, bank_of, first_node_plain, level_records, shipped_text
 
 NOT_SAVED = "\nDidn't save level since there was a load error.\n"
@@ -47,7 +47,7 @@ class LevelBank(XvfbTestCase):
         out, code = self.run_and_quit(run)
         self.assertEqual(code, 0, out)
         self.assertIn("Loading level bank 'data\\demo.set'\n", out)
-        self.assertTrue(out.endswith("bye bye!\nSaving level bank 'data\\demo.set'\n"), out)
+        self.assertTrue(out.endswith("bye bye!\nSaving level bank 'data\\demo.set'\n" + CONFIG_SAVED), out)
         expected = bank_of([records[0], first_node_plain(records[1])] + records[2:])
         self.assertEqual(self.get(self.bank_path(run)), expected)
         self.assertFalse(os.path.exists(self.bank_path(run) + ".tmp"))
@@ -87,7 +87,7 @@ class LevelBank(XvfbTestCase):
         self.assertIn("data\\demo.set:13: Double expected, 2\n", out)
         self.assertIn("data\\demo.set:14: Hill-X field out of range (-1024...3072) 5000\n", out)
         self.assertIn("\n3 errors\n\n", out)
-        self.assertTrue(out.endswith(NOT_SAVED), out)
+        self.assertTrue(out.endswith(NOT_SAVED + CONFIG_SAVED), out)
         self.assertEqual(self.get(self.bank_path(run)), text)
 
     def test_structural_errors_end_the_load_without_a_save(self):
@@ -110,7 +110,7 @@ class LevelBank(XvfbTestCase):
                 run.start()
                 out, code = run.wait(30)
                 self.assertEqual(code, 1, out)
-                self.assertTrue(out.endswith(NOT_SAVED), out)
+                self.assertTrue(out.endswith(NOT_SAVED + CONFIG_SAVED), out)
                 self.assertNotIn("Saving level bank", out)
                 self.assertEqual(self.get(self.bank_path(run)), text)
 
@@ -243,7 +243,7 @@ class LevelBank(XvfbTestCase):
         self.assertEqual(code, 0, out)
         self.assertIn("Loading level bank 'data\\demo.set'\n"
                       "*** Warning: another copy of Kestrix is running in this directory;"
-                      " this one will not save the level bank.\n", out)
+                      " this one will not save the level bank or the options file.\n", out)
         self.assertTrue(out.endswith("bye bye!\n"), out)
         self.assertEqual(self.get(self.bank_path(first)), before)
 
@@ -260,7 +260,7 @@ class LevelBank(XvfbTestCase):
         out, code = self.run_and_quit(third)
         self.assertEqual(code, 0, out)
         self.assertNotIn("*** Warning", out)
-        self.assertTrue(out.endswith("Saving level bank 'data\\demo.set'\n"), out)
+        self.assertTrue(out.endswith("Saving level bank 'data\\demo.set'\n" + CONFIG_SAVED), out)
 
     def test_the_build_copies_the_shipped_bank_only_where_none_is(self):
         script = os.path.join(SOURCE_DIR, "data", "copy_if_missing.cmake")

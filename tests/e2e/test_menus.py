@@ -4,7 +4,7 @@ import os
 import time
 import unittest
 
-from harness import GameRun, Shot, XvfbTestCase, read_ppm, shown_rgb
+from harness import CONFIG_SAVED, GameRun, Shot, XvfbTestCase, read_ppm, shown_rgb
 from level_banks import bank_of, first_node_plain, level_records, record_field, shipped_text
 
 NEAR_BLACK = shown_rgb(3, 3, 4)      # colour 1: the dimming pattern, frames
@@ -12,7 +12,7 @@ WHITE = shown_rgb(63, 63, 63)        # colour 4: row text
 SELECTION = shown_rgb(20, 20, 26)    # colour 8: the selected row's box
 YELLOW = shown_rgb(63, 58, 6)        # colour 19: titles
 
-SAVED = "bye bye!\nSaving level bank 'data\\demo.set'\n"
+SAVED = "bye bye!\nSaving level bank 'data\\demo.set'\n" + CONFIG_SAVED
 
 # At 640 x 480: the rows area starts 80 pixels down, rows are 29 apart; the
 # nine rows of the main menu start at 149.

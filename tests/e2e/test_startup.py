@@ -1,11 +1,12 @@
 """Start-up and exit of the real game."""
 import os
+import re
 import shutil
 import struct
 import tempfile
 import unittest
 
-from harness import RUN_DIR, GameRun, XvfbTestCase, read_ppm
+from harness import CONFIG_SAVED, RUN_DIR, GameRun, XvfbTestCase, read_ppm
 from level_banks import bank_of, level_records, record_field, shipped_text
 
 GREETING = "\n\nWelcome to the game\n"
@@ -54,7 +55,7 @@ class StartUp(XvfbTestCase):
             saved = f.read()
         out, code = run.wait(30)
         self.assertEqual(code, 0, out)
-        self.assertTrue(out.endswith("bye bye!\nSaving level bank 'data\\demo.set'\n"), out)
+        self.assertTrue(out.endswith("bye bye!\nSaving level bank 'data\\demo.set'\n" + CONFIG_SAVED), out)
         self.assertTrue(saved.startswith(b";;; \n"), saved[:40])
 
     def test_unrecognised_arguments_are_all_reported_then_exit_1(self):
@@ -137,7 +138,7 @@ class StartUp(XvfbTestCase):
                 out, code = run.wait(30)
                 self.assertEqual(code, 1, out)
                 self.assertRegex(out, r"\*\*\* Assertion failed at startup\.cpp line \d+: datafile != null\n"
-                                      r"Saving level bank 'data\\demo\.set'\n$")
+                                      r"Saving level bank 'data\\demo\.set'\n" + re.escape(CONFIG_SAVED) + "$")
 
     def test_video_memory_table(self):
         # The virtual screen shows in which levels fit: a bank holding one

@@ -330,7 +330,7 @@ TEST_F(Saving, ACopyThatFoundAnotherRunningSavesNothing)
         save_level_bank();
     });
     EXPECT_EQ(r.out, "*** Warning: another copy of Kestrix is running in this directory;"
-                     " this one will not save the level bank.\n"
+                     " this one will not save the level bank or the options file.\n"
                      "may save 0\n");
     EXPECT_EQ(get("data/demo.set"), "old bank");
 }

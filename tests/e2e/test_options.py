@@ -1,0 +1,370 @@
+"""The options file "lre125.ini" and the "User Options" menu of the real
+game: what the first run writes, each row of the menu seen in the file
+written at exit, the keys and the number of cars put to use, the places
+the file is found and written, and the runs that must not write it."""
+import os
+import re
+import subprocess
+import unittest
+
+from harness import (CONFIG_SAVED, OPTIONS_FILE, GameRun, XvfbTestCase, hand_over, menu_over_view, shown_rgb,
+                     unprivileged_prefix)
+from level_banks import bank_of, level_records, shipped_text
+from test_race import player1_colours, read_palette, scale6, view_scroll
+
+GREETING = "\n\nWelcome to the game\n"
+NOT_SAVED = "\nDidn't save level since there was a load error.\n"
+WHITE = shown_rgb(63, 63, 63)     # colour 4: row text, the line editor's cursor
+YELLOW = shown_rgb(63, 58, 6)     # colour 19: titles, values, key names, messages
+DIMMED = shown_rgb(3, 3, 4)       # colour 1: the title box
+
+# The order and padding of the file's lines.
+KEYS = [("perm_screen_mode", 20), ("perm_volume", 20), ("perm_mouse_slowness", 20), ("perm_number_of_cars", 20),
+        ("perm_selected_level", 20), ("key_1_forwards_a", 17), ("key_1_forwards_b", 17), ("key_1_reverse", 17),
+        ("key_1_left", 17), ("key_1_right", 17), ("key_2_forwards_a", 17), ("key_2_forwards_b", 17),
+        ("key_2_reverse", 17), ("key_2_left", 17), ("key_2_right", 17)]
+INITIAL = {"perm_screen_mode": "0", "perm_volume": "255", "perm_mouse_slowness": "2", "perm_number_of_cars": "3",
+           "perm_selected_level": '"Meadow Loop"', "key_1_forwards_a": "58", "key_1_forwards_b": "42",
+           "key_1_reverse": "15", "key_1_left": "45", "key_1_right": "46", "key_2_forwards_a": "51",
+           "key_2_forwards_b": "52", "key_2_reverse": "72", "key_2_left": "75", "key_2_right": "80"}
+
+
+def options_text(**changed):
+    """The file as the game writes it: the initial options with some changed."""
+    values = dict(INITIAL, **{k: str(v) for k, v in changed.items()})
+    return "".join("(%s%s)\n" % (k.ljust(w), values[k]) for k, w in KEYS)
+
+
+# At 640 x 480 a menu of 11 rows (the options menu, the keyboard set-up)
+# starts 120 pixels down, rows 29 apart; a number is shown in the 8x8 font
+# 14 pixels below its row's top from the view's centre on, a key name in
+# the menu font at the row's top.
+FIRST_ROW = 120
+ROW = 29
+CENTRE = 320
+
+
+def title_box(shot):
+    """Whether a menu with a title shows (the main menu has none)."""
+    return shot.count(DIMMED, 60, 14, 580, 16, tolerance=2) > 500
+
+
+def yellow_in(shot, x1, y1, x2, y2):
+    return shot.count(YELLOW, x1, y1, x2, y2, tolerance=2)
+
+
+def number_shown(shot, row):
+    """The yellow pixels of a number row's value."""
+    y = FIRST_ROW + ROW * (row - 1) + 14
+    return yellow_in(shot, CENTRE, y - 1, CENTRE + 40, y + 9)
+
+
+def key_name_shown(shot, row):
+    """The yellow pixels of a key row's name."""
+    y = FIRST_ROW + ROW * (row - 1)
+    return yellow_in(shot, CENTRE, y - 2, 600, y + 13)
+
+
+def slider_past(shot, row, x):
+    """Whether a slider row's bar is filled x pixels right of the view's
+    centre: that pixel has the colour of the filled part's start."""
+    y = FIRST_ROW + ROW * (row - 1) + 14
+    return shot.rows[y][CENTRE + x] == shot.rows[y][CENTRE + 2]
+
+
+def editing(shot, row, length):
+    """Whether the line editor's cursor shows, white, after a text of that
+    length on the row (it blinks: white for 16 retraces, then grey)."""
+    y = FIRST_ROW + ROW * (row - 1) + 14
+    x = CENTRE + 8 * length
+    return shot.count(WHITE, x - 1, y - 1, x + 8, y + 8, tolerance=2) > 60
+
+
+def computer_car_colours(run_dir, level_palette):
+    """The two computer-car ramps of the car palette (entries 192 to 255,
+    as the game derives them from car.pal), less every colour the level
+    picture and player 1 can show."""
+    with open(os.path.join(run_dir, "data", "car.pal"), "rb") as f:
+        raw = f.read(96)
+    sc = lambda c, k: max(0, min(63, int(c * k)))
+    ramps = set()
+    for i in range(32):
+        r, g, b = raw[3 * i], raw[3 * i + 1], raw[3 * i + 2]
+        ramps.add((g, sc(r, 1.2), sc(r, 1.5)))
+        ramps.add((sc(r, 1.2),) * 3)
+    shown = {tuple(scale6(c) for c in rgb) for rgb in ramps}
+    level = set(read_palette(os.path.join(run_dir, "data", level_palette + ".pal"), range(0, 128)))
+    return shown - level - player1_colours(run_dir, level_palette)
+
+
+def pointer_control(x):
+    """The X server's pointer acceleration as a fraction and its threshold."""
+    out = subprocess.run(["xset", "-display", x.display, "q"], stdout=subprocess.PIPE, text=True,
+                         check=True, timeout=30).stdout
+    m = re.search(r"acceleration:\s*(\d+)/(\d+)\s+threshold:\s*(\d+)", out)
+    return int(m.group(1)), int(m.group(2)), int(m.group(3))
+
+
+class OptionsMenu(XvfbTestCase):
+    def start(self, env=None):
+        run = GameRun(self.x, args=["-no-sound"], env=env)
+        self.addCleanup(run.cleanup)
+        run.start()
+        run.wait_window()
+        return run
+
+    @staticmethod
+    def options_path(run):
+        return os.path.join(run.dir, OPTIONS_FILE)
+
+    def written(self, run, in_menu=False):
+        """Quits through the main menu (open already, or opened from the
+        race); the options file written at exit."""
+        if in_menu:
+            run.keys("End", "Return")
+        else:
+            run.open_main_menu()
+            run.keys("End", "Return")
+        out, code = run.wait(30)
+        self.assertEqual(code, 0, out)
+        self.assertTrue(out.endswith(CONFIG_SAVED), out)
+        with open(self.options_path(run), "rb") as f:
+            return f.read().decode("latin-1")
+
+    @staticmethod
+    def open_options(run):
+        """The options menu from the race: main menu, five rows down (the
+        spacer is passed over), Enter."""
+        run.open_main_menu()
+        run.keys(*(["Down"] * 5 + ["Return"]))
+        return run.wait_for_screen(title_box, "options-menu")
+
+    def test_the_first_run_writes_the_initial_options_and_the_next_reads_them(self):
+        run = self.start()
+        self.assertFalse(os.path.exists(self.options_path(run)))
+        self.assertEqual(self.written(run), options_text())
+        out = run.output()
+        self.assertTrue(out.startswith(GREETING + "Config file does not exist.\nLoading level bank"), out)
+        # Only one file was made, at the first place that could be written.
+        found = [os.path.join(d, n) for d, _, names in os.walk(run.dir) for n in names
+                 if n.lower() == OPTIONS_FILE]
+        self.assertEqual(found, [self.options_path(run)])
+
+        again = GameRun(self.x, args=["-no-sound"], run_dir=run.dir, out_name=".stdout-again")
+        self.addCleanup(again.cleanup)
+        again.start()
+        again.wait_window()
+        self.assertEqual(self.written(again), options_text())
+        self.assertTrue(again.output().startswith(GREETING + "Loading Config file...\nLoading level bank"))
+
+    def test_the_rows_change_the_options_and_a_mode_row_resizes_the_window(self):
+        # The desktop's acceleration, which no mouse speed may touch.
+        subprocess.run(["xset", "-display", self.x.display, "m", "7/2", "5"], check=True, timeout=30)
+        self.addCleanup(subprocess.run, ["xset", "-display", self.x.display, "m", "default"], timeout=30)
+        self.assertEqual(pointer_control(self.x), (7, 2, 5))
+        run = self.start()
+        self.open_options(run)
+        # Number of cars +1, the volume one step (a twentieth) down, the
+        # mouse slowness one up.
+        run.keys("Right", "Down", "Left", "Down", "Right")
+        # The bars are 192 pixels long: the volume at 243 stops short of 186,
+        # the slowness at 3 (of 1 to 5) reaches past 70. The keys are taken
+        # in order, so the last change shows when all have been made; the
+        # options menu redrew with the slowness applied, and the desktop's
+        # acceleration is what it was (the library writes it in hundredths).
+        shot = run.wait_for_screen(lambda s: slider_past(s, 3, 70), "options-changed")
+        self.assertFalse(slider_past(shot, 2, 186), shot.path)
+        mult, div, threshold = pointer_control(self.x)
+        self.assertEqual((mult * 2, threshold), (div * 7, 5), shot.path)
+        # Two rows down to "Graphics Mode:  800 x  600".
+        run.keys("Down", "Down", "Return")
+        run.follow_window(800, 600)
+        run.key("Escape")
+        run.wait_for_screen(menu_over_view, "main-menu-800")
+        self.assertEqual(self.written(run, in_menu=True),
+                         options_text(perm_number_of_cars=4, perm_volume=243, perm_mouse_slowness=3,
+                                      perm_screen_mode=1))
+        self.assertEqual(pointer_control(self.x), (7, 2, 5))
+
+        # The next run opens in that mode.
+        again = GameRun(self.x, args=["-no-sound"], run_dir=run.dir, out_name=".stdout-again")
+        self.addCleanup(again.cleanup)
+        again.start()
+        again.wait_window()
+        self.assertEqual((again.geometry["WIDTH"], again.geometry["HEIGHT"]), (800, 600))
+        again.quit_through_menu()
+        self.assertEqual(again.wait(30)[1], 0)
+
+    def test_alt_and_right_puts_the_cars_at_their_most(self):
+        run = self.start()
+        before = self.open_options(run)
+        # Alt is held until the menu has taken the Right.
+        run.key_down("Alt_L")
+        try:
+            run.key("Right")
+            run.wait_for_screen(lambda s: number_shown(s, 1) != number_shown(before, 1), "cars-alt-right")
+        finally:
+            run.key_up("Alt_L")
+        run.key("Escape")
+        run.wait_for_screen(menu_over_view, "main-menu-again")
+        self.assertEqual(self.written(run, in_menu=True), options_text(perm_number_of_cars=10))
+
+    def test_a_typed_number_of_cars_is_the_next_race_grid(self):
+        run = self.start()
+        computer = computer_car_colours(run.dir, "meadow")
+        self.assertGreater(len(computer), 10)
+        # The first race: three cars, two of them the computer's.
+        grid = run.wait_for_screen(lambda s: s.centroid(computer)[2] > 30, "first-race-computer-cars")
+        self.open_options(run)
+        run.key("Return")
+        # The line editor empties the key buffer as it starts: its cursor
+        # must show before anything is typed.
+        run.wait_for_screen(lambda s: editing(s, 1, 1), "editing-cars")
+        # Then F1 starts a new game from the menu (the keys are taken in
+        # order).
+        run.keys("BackSpace", "1", "Return", "F1")
+        colours = player1_colours(run.dir, "meadow")
+        alone = run.wait_for_screen(lambda s: not menu_over_view(s) and s.centroid(colours)[2] > 30, "grid-of-one")
+        self.assertEqual(alone.centroid(computer)[2], 0, "%s against %s" % (alone.path, grid.path))
+        self.assertEqual(self.written(run), options_text(perm_number_of_cars=1))
+
+    def test_a_key_chosen_in_the_keyboard_set_up_is_written_and_drives_the_car(self):
+        run = self.start()
+        self.open_options(run)
+        # "Keyboard Setup" is six active rows down.
+        run.keys(*(["Down"] * 6 + ["Return"]))
+        before = run.wait_for_screen(lambda s: key_name_shown(s, 1) > 20, "keyboard-set-up")
+        # The chooser takes the lowest code held, and takes the Enter that
+        # chose the row if it is still down: Q (16) lies below Enter (28),
+        # so holding it first leaves nothing to chance.
+        run.key_down("q")
+        try:
+            run.key("Return")
+            run.wait_for_screen(lambda s: 0 < key_name_shown(s, 1) != key_name_shown(before, 1), "key-chosen")
+        finally:
+            run.key_up("q")
+        # Back to the options menu, whose redraw gives player 1 the key, the
+        # main menu, and the race.
+        run.keys("Escape", "Escape", "Escape")
+        colours = player1_colours(run.dir, "meadow")
+        start = run.wait_for_screen(lambda s: not menu_over_view(s) and s.centroid(colours)[2] > 30, "race-again")
+        ax, ay, _ = start.centroid(colours)
+
+        def moved(shot):
+            bx, by, n = shot.centroid(colours)
+            if n <= 30:
+                return False
+            sx, sy = view_scroll(start, shot)
+            return bx - ax + sx > 60
+
+        # Q is the first forwards key now: held until the car has gone 60
+        # pixels along the start straight (the cars may still wait for the
+        # start when it goes down).
+        run.key_down("q")
+        try:
+            run.wait_for_screen(moved, "driven-by-q")
+        finally:
+            run.key_up("q")
+        self.assertEqual(self.written(run), options_text(key_1_forwards_a=16))
+
+    def test_choosing_another_level_writes_its_name_and_the_next_run_starts_there(self):
+        run = self.start()
+        run.open_main_menu()
+        run.keys("Down", "Down", "Return")
+        run.wait_for_screen(title_box, "level-chooser")
+        run.keys("Down", "Return")
+        run.wait_for_screen(lambda s: not menu_over_view(s), "desert-race")
+        self.assertEqual(self.written(run), options_text(perm_selected_level='"Desert Esses"'))
+        again = GameRun(self.x, args=["-no-sound"], run_dir=run.dir, out_name=".stdout-again")
+        self.addCleanup(again.cleanup)
+        again.start()
+        again.wait_window()
+        self.assertEqual(self.written(again), options_text(perm_selected_level='"Desert Esses"'))
+
+
+class OptionsFile(XvfbTestCase):
+    def new_run(self, env=None):
+        run = GameRun(self.x, args=["-no-sound"], env=env)
+        self.addCleanup(run.cleanup)
+        return run
+
+    @staticmethod
+    def put(run, path, text):
+        full = os.path.join(run.dir, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.write(text.encode("latin-1"))
+
+    @staticmethod
+    def get(run, path):
+        with open(os.path.join(run.dir, path), "rb") as f:
+            return f.read().decode("latin-1")
+
+    def run_and_quit(self, run):
+        run.start()
+        run.wait_window()
+        run.quit_through_menu()
+        return run.wait(30)
+
+    def test_errors_in_the_file_end_the_program_before_the_bank_is_loaded(self):
+        text = "; hand-edited\n(perm_volume 9)\n(perm_speed 3) (perm_number_of_cars \"many\")\n"
+        run = self.new_run()
+        self.put(run, OPTIONS_FILE, text)
+        run.start()
+        out, code = run.wait(30)
+        self.assertEqual(code, 1, out)
+        self.assertEqual(out, GREETING + "Loading Config file...\n"
+                                         "\\lre125.ini:3: Unrecognised Item: (perm_speed 3)\n"
+                                         "\\lre125.ini:3: Integer expected, \"many\"\n"
+                                         "2 errors\n\n")
+        self.assertEqual(self.get(run, OPTIONS_FILE), text)
+
+    def test_a_file_found_elsewhere_is_read_and_written_back_there(self):
+        cases = [
+            # where it is, environment, written
+            ("data/lre125.ini", {}, "data/lre125.ini"),
+            ("boot/LRE125.INI", {"winbootdir": "C:\\boot"}, "boot/LRE125.INI"),
+            (None, {"winbootdir": "\\boot"}, "boot/lre125.ini"),
+        ]
+        for where, env, written in cases:
+            with self.subTest(where=where, env=env):
+                run = self.new_run(env=env)
+                os.makedirs(os.path.join(run.dir, "boot"))
+                if where:
+                    # Read: two cars in the race, one of them the computer's.
+                    self.put(run, where, "(perm_number_of_cars 2)")
+                out, code = self.run_and_quit(run)
+                self.assertEqual(code, 0, out)
+                self.assertEqual(self.get(run, written), options_text(perm_number_of_cars=2 if where else 3))
+                self.assertFalse(os.path.exists(os.path.join(run.dir, OPTIONS_FILE)))
+
+    def test_a_bank_that_fails_after_the_options_were_read_keeps_the_selected_level(self):
+        records = level_records(shipped_text())
+        run = self.new_run()
+        self.put(run, OPTIONS_FILE, "(perm_selected_level \"Lake Side\") (perm_volume 100)")
+        self.put(run, "data/demo.set", bank_of(records).replace("(width 1024)", "(width 1024 512)", 1))
+        run.start()
+        out, code = run.wait(30)
+        self.assertEqual(code, 1, out)
+        self.assertTrue(out.endswith("1 error\n\n" + NOT_SAVED + CONFIG_SAVED), out)
+        self.assertEqual(self.get(run, OPTIONS_FILE),
+                         options_text(perm_selected_level='"Lake Side"', perm_volume=100))
+
+    def test_a_read_only_file_is_kept_and_the_save_ends_with_1(self):
+        prefix, why_not = unprivileged_prefix()
+        if prefix is None:
+            self.skipTest(why_not)
+        run = self.new_run()
+        run.prefix = prefix
+        text = "(perm_volume 100)\n"
+        self.put(run, OPTIONS_FILE, text)
+        hand_over(run.dir)
+        os.chmod(os.path.join(run.dir, OPTIONS_FILE), 0o444)
+        out, code = self.run_and_quit(run)
+        self.assertEqual(code, 1, out)
+        self.assertTrue(out.endswith(CONFIG_SAVED + "*** Unable to open Config file for writing.\n"), out)
+        self.assertEqual(self.get(run, OPTIONS_FILE), text)
+
+
+if __name__ == "__main__":
+    unittest.main()
