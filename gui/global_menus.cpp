@@ -10,6 +10,7 @@
 #include "gui/level_commands.h"
 #include "gui/menu_text.h"
 #include "gui/options_menu.h"
+#include "gui/properties_editor.h"
 #include "gui/stand_ins.h"
 #include "levels/level.h"
 

@@ -4,8 +4,6 @@
 #ifndef KESTRIX_GUI_STAND_INS_H
 #define KESTRIX_GUI_STAND_INS_H
 
-// "Properties Editor" in the editor menu.
-int edit_properties();
 // "Hill Editor" and "Track Editor" in the editor menu.
 int hill_editor_button();
 int track_editor_button();

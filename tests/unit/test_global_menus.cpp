@@ -11,6 +11,7 @@
 #include "gui/level_chooser.h"
 #include "gui/level_commands.h"
 #include "gui/options_menu.h"
+#include "gui/properties_editor.h"
 #include "support/child_process.h"
 #include "support/menu_key_script.h"
 #include "support/sound_recorder.h"
@@ -66,9 +67,9 @@ TEST_F(GlobalMenus, TheRowsOfTheThreeMenusInOrder)
     EXPECT_STREQ(dynamic_cast<TextFileMenu*>(row(help_menu, 1))->file_name.chars(), "readme.txt");
     EXPECT_STREQ(dynamic_cast<TextFileMenu*>(row(help_menu, 2))->file_name.chars(), "editor.txt");
     EXPECT_EQ(dynamic_cast<CallbackButton*>(row(main_menu, 7))->callback, run_options_menu);
+    EXPECT_EQ(dynamic_cast<CallbackButton*>(row(editor_menu, 3))->callback, edit_properties);
     // The rows of what is not built yet keep their menu open.
-    for (Button* b : {row(editor_menu, 1), row(editor_menu, 2), row(editor_menu, 3)})
-        EXPECT_EQ(b->press(0), 0) << b->text.chars();
+    for (Button* b : {row(editor_menu, 1), row(editor_menu, 2)}) EXPECT_EQ(b->press(0), 0) << b->text.chars();
 }
 
 TEST_F(GlobalMenus, TheTitlePictureShowsInItsOwnColoursOverTheRows)
