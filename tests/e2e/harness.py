@@ -134,12 +134,16 @@ class Xvfb:
                               text=True, check=check, timeout=30)
 
     def screenshot(self, name):
-        """The whole X screen as build/screenshots/NAME.png; returns the path."""
+        """The whole X screen as build/screenshots/NAME.png; returns the path.
+        Tests that run side by side use names of their own."""
         os.makedirs(SCREENSHOT_DIR, exist_ok=True)
         png = os.path.join(SCREENSHOT_DIR, name + ".png")
         xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.display],
                              stdout=subprocess.PIPE, check=True, timeout=30).stdout
-        subprocess.run(["convert", "xwd:-", "png:" + png], input=xwd, check=True, timeout=60)
+        # Whole or not at all: a reader never sees a picture half written.
+        part = "%s.%d.part" % (png, os.getpid())
+        subprocess.run(["convert", "xwd:-", "png:" + part], input=xwd, check=True, timeout=60)
+        os.replace(part, png)
         return png
 
 

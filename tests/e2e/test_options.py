@@ -180,7 +180,7 @@ class OptionsMenu(XvfbTestCase):
         run.keys("Down", "Down", "Return")
         run.follow_window(800, 600)
         run.key("Escape")
-        run.wait_for_screen(menu_over_view, "main-menu-800")
+        run.wait_for_screen(menu_over_view, "options-main-menu-800")
         self.assertEqual(self.written(run, in_menu=True),
                          options_text(perm_number_of_cars=4, perm_volume=243, perm_mouse_slowness=3,
                                       perm_screen_mode=1))
@@ -202,11 +202,11 @@ class OptionsMenu(XvfbTestCase):
         run.key_down("Alt_L")
         try:
             run.key("Right")
-            run.wait_for_screen(lambda s: number_shown(s, 1) != number_shown(before, 1), "cars-alt-right")
+            run.wait_for_screen(lambda s: number_shown(s, 1) != number_shown(before, 1), "options-cars-alt-right")
         finally:
             run.key_up("Alt_L")
         run.key("Escape")
-        run.wait_for_screen(menu_over_view, "main-menu-again")
+        run.wait_for_screen(menu_over_view, "options-main-menu-again")
         self.assertEqual(self.written(run, in_menu=True), options_text(perm_number_of_cars=10))
 
     def test_a_typed_number_of_cars_is_the_next_race_grid(self):
@@ -214,17 +214,17 @@ class OptionsMenu(XvfbTestCase):
         computer = computer_car_colours(run.dir, "meadow")
         self.assertGreater(len(computer), 10)
         # The first race: three cars, two of them the computer's.
-        grid = run.wait_for_screen(lambda s: s.centroid(computer)[2] > 30, "first-race-computer-cars")
+        grid = run.wait_for_screen(lambda s: s.centroid(computer)[2] > 30, "options-first-race-computer-cars")
         self.open_options(run)
         run.key("Return")
         # The line editor empties the key buffer as it starts: its cursor
         # must show before anything is typed.
-        run.wait_for_screen(lambda s: editing(s, 1, 1), "editing-cars")
+        run.wait_for_screen(lambda s: editing(s, 1, 1), "options-editing-cars")
         # Then F1 starts a new game from the menu (the keys are taken in
         # order).
         run.keys("BackSpace", "1", "Return", "F1")
         colours = player1_colours(run.dir, "meadow")
-        alone = run.wait_for_screen(lambda s: not menu_over_view(s) and s.centroid(colours)[2] > 30, "grid-of-one")
+        alone = run.wait_for_screen(lambda s: not menu_over_view(s) and s.centroid(colours)[2] > 30, "options-grid-of-one")
         self.assertEqual(alone.centroid(computer)[2], 0, "%s against %s" % (alone.path, grid.path))
         self.assertEqual(self.written(run), options_text(perm_number_of_cars=1))
 
@@ -233,21 +233,21 @@ class OptionsMenu(XvfbTestCase):
         self.open_options(run)
         # "Keyboard Setup" is six active rows down.
         run.keys(*(["Down"] * 6 + ["Return"]))
-        before = run.wait_for_screen(lambda s: key_name_shown(s, 1) > 20, "keyboard-set-up")
+        before = run.wait_for_screen(lambda s: key_name_shown(s, 1) > 20, "options-keyboard-set-up")
         # The chooser takes the lowest code held, and takes the Enter that
         # chose the row if it is still down: Q (16) lies below Enter (28),
         # so holding it first leaves nothing to chance.
         run.key_down("q")
         try:
             run.key("Return")
-            run.wait_for_screen(lambda s: 0 < key_name_shown(s, 1) != key_name_shown(before, 1), "key-chosen")
+            run.wait_for_screen(lambda s: 0 < key_name_shown(s, 1) != key_name_shown(before, 1), "options-key-chosen")
         finally:
             run.key_up("q")
         # Back to the options menu, whose redraw gives player 1 the key, the
         # main menu, and the race.
         run.keys("Escape", "Escape", "Escape")
         colours = player1_colours(run.dir, "meadow")
-        start = run.wait_for_screen(lambda s: not menu_over_view(s) and s.centroid(colours)[2] > 30, "race-again")
+        start = run.wait_for_screen(lambda s: not menu_over_view(s) and s.centroid(colours)[2] > 30, "options-race-again")
         ax, ay, _ = start.centroid(colours)
 
         def moved(shot):
@@ -262,7 +262,7 @@ class OptionsMenu(XvfbTestCase):
         # start when it goes down).
         run.key_down("q")
         try:
-            run.wait_for_screen(moved, "driven-by-q")
+            run.wait_for_screen(moved, "options-driven-by-q")
         finally:
             run.key_up("q")
         self.assertEqual(self.written(run), options_text(key_1_forwards_a=16))
@@ -271,9 +271,9 @@ class OptionsMenu(XvfbTestCase):
         run = self.start()
         run.open_main_menu()
         run.keys("Down", "Down", "Return")
-        run.wait_for_screen(title_box, "level-chooser")
+        run.wait_for_screen(title_box, "options-level-chooser")
         run.keys("Down", "Return")
-        run.wait_for_screen(lambda s: not menu_over_view(s), "desert-race")
+        run.wait_for_screen(lambda s: not menu_over_view(s), "options-desert-race")
         self.assertEqual(self.written(run), options_text(perm_selected_level='"Desert Esses"'))
         again = GameRun(self.x, args=["-no-sound"], run_dir=run.dir, out_name=".stdout-again")
         self.addCleanup(again.cleanup)

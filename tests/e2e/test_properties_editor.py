@@ -4,7 +4,7 @@ written at exit, and the level built again only when its size changed."""
 import os
 import unittest
 
-from harness import CONFIG_SAVED, GameRun, XvfbTestCase, menu_shown, shown_rgb
+from harness import CONFIG_SAVED, GameRun, XvfbTestCase, menu_over_view, shown_rgb
 from level_banks import level_records, record_field
 from test_race import player1_colours, view_scroll
 
@@ -61,7 +61,7 @@ class PropertiesEditor(XvfbTestCase):
         """Enter on the row, and once the line editor runs (it empties the
         key buffer as it starts), backspaces, the keys typed, Enter."""
         run.key("Return")
-        run.wait_for_screen(lambda s: editing(s, row, old_length), "editing-row-%d" % row)
+        run.wait_for_screen(lambda s: editing(s, row, old_length), "properties-editing-row-%d" % row)
         run.keys(*(["BackSpace"] * erase + list(typed) + ["Return"]))
 
     def test_the_edits_are_in_the_bank_written_at_exit(self):
@@ -99,7 +99,7 @@ class PropertiesEditor(XvfbTestCase):
             with self.subTest(what):
                 run = self.start()
                 colours = player1_colours(run.dir, "meadow")
-                start = run.wait_for_screen(lambda s: s.centroid(colours)[2] > 30, "before-release")
+                start = run.wait_for_screen(lambda s: s.centroid(colours)[2] > 30, "properties-before-release")
                 ax = start.centroid(colours)[0]
 
                 def moved(shot):
@@ -111,16 +111,16 @@ class PropertiesEditor(XvfbTestCase):
                 # the ones of a new race on a level built again.
                 run.key_down("Shift_L")
                 try:
-                    run.wait_for_screen(moved, "released")
+                    run.wait_for_screen(moved, "properties-released")
                 finally:
                     run.key_up("Shift_L")
-                run.wait_for_screen(lambda s: not message_shown(s), "messages-over")
+                run.wait_for_screen(lambda s: not message_shown(s), "properties-messages-over")
                 self.open_editor(run)
                 run.keys(*(["Down"] * (row - 1)))
                 self.edit(run, row, length, erase, typed)
                 run.keys("Escape", "Escape", "Escape")
-                back = run.wait_for_screen(lambda s: not menu_shown(s) and s.centroid(colours)[2] > 30,
-                                           "race-after-" + what.replace(" ", "-").replace(",", ""))
+                back = run.wait_for_screen(lambda s: not menu_over_view(s) and s.centroid(colours)[2] > 30,
+                                           "properties-race-after-" + what.replace(" ", "-").replace(",", ""))
                 self.assertEqual(message_shown(back), built, back.path)
                 run.quit_through_menu()
                 self.assertEqual(run.wait(30)[1], 0)
