@@ -1,13 +1,14 @@
 """Leaving the game from outside: the window's close button and the
-termination signals end it through the exit hooks, with the bank saved."""
+termination signals end it through the exit hooks, with the bank and the
+options saved."""
 import os
 import signal
 import time
 import unittest
 
-from harness import GameRun, XvfbTestCase
+from harness import CONFIG_SAVED, OPTIONS_FILE, GameRun, XvfbTestCase
 
-SAVED_TAIL = "bye bye!\nSaving level bank 'data\\demo.set'\n"
+SAVED_TAIL = "bye bye!\nSaving level bank 'data\\demo.set'\n" + CONFIG_SAVED
 # Long ago, so that a save shows in the time of the last change.
 OLD = 1000000000
 
@@ -52,6 +53,8 @@ class QuitRequests(XvfbTestCase):
                 self.assertGreater(os.stat(bank).st_mtime, OLD + 1, "the bank was not written")
                 with open(bank, "rb") as f:
                     self.assertTrue(f.read().startswith(b";;; \n"))
+                with open(os.path.join(run.dir, OPTIONS_FILE), "rb") as f:
+                    self.assertTrue(f.read().startswith(b"(perm_screen_mode    0)\n"))
 
 
 if __name__ == "__main__":

@@ -189,7 +189,7 @@ class StartUp(XvfbTestCase):
                 self.assertTrue(out.endswith(
                     "Loading level bank 'data\\demo.set'\n"
                     "*** Error setting graphics mode.\n" + reason + "\n"
-                    "bye bye!\nSaving level bank 'data\\demo.set'\n"), out)
+                    "bye bye!\nSaving level bank 'data\\demo.set'\n" + CONFIG_SAVED), out)
 
     def test_no_alsa_library_messages_unless_asked_for(self):
         # A HOME whose ALSA default device does not exist makes the ALSA
