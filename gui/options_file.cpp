@@ -211,7 +211,10 @@ void save_config()
     }
     if (result == FileWrite::untouched) {
         message_out.write("*** Unable to open Config file for writing.\n");
-        std::exit(1);
+        // Already inside exit, and the last of the hooks: a second exit
+        // would be undefined.
+        std::fflush(nullptr);
+        std::_Exit(1);
     }
     if (result == FileWrite::cut_short)
         message_out.write("*** Warning: options file '").write(written).write("' could only be written in part.\n");
