@@ -69,7 +69,7 @@ int plat_scroll_screen(int x, int y)
 {
     int r = scroll_screen(x, y);
     plat_mouse_poll();
-    plat_wait_retrace();
+    plat_wait_retrace_unless_waited();
     return r;
 }
 
@@ -164,4 +164,13 @@ void plat_mouse_poll()
     if (!mouse_polling) return;
     int mx, my;
     get_mouse_mickeys(&mx, &my);
+}
+
+void plat_position_mouse(int x, int y)
+{
+    plat_mouse_poll();
+    if (PlatStandIn* s = plat_get_stand_in())
+        s->position_mouse(x, y);
+    else
+        position_mouse(x, y);
 }

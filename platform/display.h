@@ -14,6 +14,8 @@ int plat_set_gfx_mode(int card, int w, int h, int vw, int vh);
 // Video memory in bytes: KESTRIX_VRAM_KB (default 2048) times 1024.
 int plat_video_memory();
 
+// Both wait for the next retrace; a scroll right after a vsync in the same
+// tick does not wait again.
 int plat_scroll_screen(int x, int y);
 void plat_vsync();
 
@@ -42,9 +44,14 @@ void plat_textout_centre(BITMAP* bmp, const FONT* f, const char* s, int x, int y
 // set_clip with inclusive corners.
 void plat_set_clip(BITMAP* bmp, int x1, int y1, int x2, int y2);
 
-// The mouse is polled with the retrace while its pointer is shown, so that
-// relative motion keeps coming past the window's edge.
+// While the editors run, the mouse is polled with the retrace and in busy
+// waits. That keeps the library's warped mode on under X11, so that relative
+// motion keeps coming past the window's edge and a pointer put somewhere
+// stays there.
 void plat_mouse_poll_enable(bool on);
 void plat_mouse_poll();
+// position_mouse. The mouse is polled first: without warped mode the next
+// motion would put the pointer back where the X pointer is.
+void plat_position_mouse(int x, int y);
 
 #endif

@@ -9,6 +9,7 @@
 
 #include "platform/allegro_base.h"
 #include "platform/alsa_errors.h"
+#include "platform/display.h"
 #include "platform/quit_request.h"
 
 namespace {
@@ -18,6 +19,12 @@ bool display_missing = false;
 char display_problem[ALLEGRO_ERROR_SIZE] = "";
 volatile int tick_count = 0;
 bool tick_installed = false;
+PlatStandIn* stand_in = nullptr;
+
+// The tick the last plat_wait_retrace ended on, until a scroll has been
+// excused by it.
+bool retrace_waited = false;
+int retrace_waited_tick = 0;
 
 void tick_handler()
 {
@@ -130,15 +137,63 @@ void plat_install_timer()
 bool plat_retrace_wait_enabled()
 {
     static const bool enabled = !env_is_one("KESTRIX_NO_RETRACE_WAIT");
-    return enabled && tick_installed;
+    return stand_in || (enabled && tick_installed);
 }
+
+namespace {
+
+int current_tick()
+{
+    return stand_in ? stand_in->tick() : tick_count;
+}
+
+void pause_once()
+{
+    if (stand_in)
+        stand_in->pause();
+    else
+        rest(1);
+}
+
+void wait_for_next_tick()
+{
+    const int t = current_tick();
+    while (current_tick() == t) pause_once();
+}
+
+}  // namespace
 
 void plat_wait_retrace()
 {
     plat_act_on_quit_request();
     if (!plat_retrace_wait_enabled()) return;
-    int t = tick_count;
-    while (tick_count == t) rest(1);
+    wait_for_next_tick();
+    retrace_waited = true;
+    retrace_waited_tick = current_tick();
+}
+
+void plat_wait_retrace_unless_waited()
+{
+    plat_act_on_quit_request();
+    if (!plat_retrace_wait_enabled()) return;
+    // One wait excuses one scroll: a loop that goes on scrolling in the same
+    // tick must not spin through the rest of it.
+    if (retrace_waited && retrace_waited_tick == current_tick()) {
+        retrace_waited = false;
+        return;
+    }
+    wait_for_next_tick();
+}
+
+void plat_set_stand_in(PlatStandIn* s)
+{
+    stand_in = s;
+    retrace_waited = false;
+}
+
+PlatStandIn* plat_get_stand_in()
+{
+    return stand_in;
 }
 
 bool plat_library_running()
@@ -149,7 +204,8 @@ bool plat_library_running()
 void plat_idle()
 {
     plat_act_on_quit_request();
-    rest(1);
+    plat_mouse_poll();
+    pause_once();
 }
 
 void plat_assert_fail(const char* expr, const char* file, int line)

@@ -24,9 +24,16 @@ int plat_start_allegro();
 // install_timer() plus the 70 Hz tick.
 void plat_install_timer();
 
-// Waits for the next tick, as DOS waited for the next retrace. Returns at
-// once when KESTRIX_NO_RETRACE_WAIT=1. Acts on a quit request first.
+// Waits for the next tick, as DOS waited for the next retrace (vsync and
+// the menus). Returns at once when KESTRIX_NO_RETRACE_WAIT=1. Acts on a quit
+// request first.
 void plat_wait_retrace();
+// The wait of a scroll: the same (the quit request included), but skipped
+// once after plat_wait_retrace has waited for the current tick, so that a
+// loop that waits for the retrace and then scrolls still takes one tick a
+// pass. A scroll's own wait does not count: a loop that only scrolls also
+// takes one tick a pass.
+void plat_wait_retrace_unless_waited();
 bool plat_retrace_wait_enabled();
 
 // False once the library has shut down: Allegro 4.4 then crashes on freeing
@@ -34,8 +41,23 @@ bool plat_retrace_wait_enabled();
 bool plat_library_running();
 
 // Gives up the processor in a busy wait (the handlers are a thread here);
-// acts on a quit request first.
+// acts on a quit request first and polls the mouse while that is switched
+// on.
 void plat_idle();
+
+// What a headless test stands in for: the tick counter, the pause of a busy
+// wait and the mouse driver's positioning, none of which runs without a
+// display. While one is set the waits wait on its ticks.
+class PlatStandIn {
+public:
+    virtual ~PlatStandIn() = default;
+    virtual int tick() = 0;
+    virtual void pause() = 0;
+    virtual void position_mouse(int x, int y) = 0;
+};
+// Null puts the real ones back.
+void plat_set_stand_in(PlatStandIn* stand_in);
+PlatStandIn* plat_get_stand_in();
 
 // The C library's assertion as the reading side of the core library reports
 // it: "Assertion failed at FILE line N: EXPR" on standard error, then abort.
