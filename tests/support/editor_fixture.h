@@ -1,0 +1,96 @@
+// What the editor tests share: a level of its own over the stand-in display
+// with the relief maps, a scripted machine for keys, mouse and ticks, and
+// helpers to lay out hills and track nodes.
+#ifndef KESTRIX_TESTS_EDITOR_FIXTURE_H
+#define KESTRIX_TESTS_EDITOR_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/level_build.h"
+#include "game/screen.h"
+#include "game/view.h"
+#include "gui/editor_tools.h"
+#include "levels/level.h"
+#include "levels/level_bank.h"
+#include "support/level_fixture.h"
+#include "support/scripted_machine.h"
+
+class EditorTest : public ::testing::Test {
+protected:
+    // A 1024 x 1024 level shown in 640 x 480.
+    static constexpr int picture = 1024;
+    static constexpr int background_colour = 40;
+
+    LevelScreen display{picture, picture};
+    ScriptedMachine machine;
+    LevelNode* level = nullptr;
+
+    void SetUp() override
+    {
+        level = new LevelNode();
+        level->width = level->height = picture;
+        level->best_time = 1234;
+        level->best_player = "Ann";
+        current_level = level;
+        use_level_lists();
+        LevelScreen::use_size(picture, picture);
+        clear_to_color(background_bitmap, background_colour);
+        blit(background_bitmap, screen, 0, 0, 0, 0, picture, picture);
+        level_changed = false;
+        ScreenScoll::set_position(fix(0), fix(0));
+        mouse_x = mouse_y = 0;
+    }
+
+    void TearDown() override
+    {
+        current_level = nullptr;
+        delete level;
+        tracks = nullptr;
+        hills = nullptr;
+    }
+
+    HillNode* add_hill_at(int x, int y, int width, int height)
+    {
+        HillNode* h = new HillNode(x, y, width, height);
+        h->append_to(hills);
+        h->calc_screen_pos();
+        return h;
+    }
+
+    TrackNode* add_node_at(int x, int y, bool checkpoint = false)
+    {
+        TrackNode* n = new TrackNode();
+        n->x = fix(x);
+        n->y = fix(y);
+        n->checkpoint = checkpoint;
+        n->append_to(tracks);
+        return n;
+    }
+
+    std::vector<TrackNode*> nodes() const
+    {
+        std::vector<TrackNode*> v;
+        for (TrackNode* n = tracks->begin(); n; n = n->next()) v.push_back(n);
+        return v;
+    }
+
+    std::vector<HillNode*> all_hills() const
+    {
+        std::vector<HillNode*> v;
+        for (HillNode* h = hills->begin(); h; h = h->next()) v.push_back(h);
+        return v;
+    }
+
+    // The screen's picture, to compare before and after drawing.
+    static std::vector<unsigned char> screen_pixels()
+    {
+        std::vector<unsigned char> v;
+        v.reserve(picture * picture);
+        for (int y = 0; y < picture; y++) v.insert(v.end(), screen->line[y], screen->line[y] + picture);
+        return v;
+    }
+};
+
+#endif
