@@ -4,6 +4,7 @@
 #include "game/race.h"
 #include "game/startup.h"
 #include "gui/global_menus.h"
+#include "gui/hill_editor.h"
 #include "gui/options_file.h"
 #include "levels/level_bank.h"
 #include "levels/relief.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv)
     load_level_bank();
     blitz_init();
     init_relief();
-    // The editors' cursor clean-up comes with the editors.
+    register_bitmap_cleanup();
     build_level();
     build_menus();
     play_game();

@@ -4,6 +4,7 @@
 
 #include "dl2/file_search.h"
 #include "game/race.h"
+#include "game/run_editor.h"
 #include "game/screen.h"
 #include "gui/help_pages.h"
 #include "gui/level_chooser.h"
@@ -11,7 +12,6 @@
 #include "gui/menu_text.h"
 #include "gui/options_menu.h"
 #include "gui/properties_editor.h"
-#include "gui/stand_ins.h"
 #include "levels/level.h"
 
 MainMenu* main_menu = nullptr;

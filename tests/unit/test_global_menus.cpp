@@ -7,6 +7,8 @@
 
 #include "game/palette.h"
 #include "game/placings.h"
+#include "game/run_editor.h"
+#include "gui/editor_tools.h"
 #include "gui/help_pages.h"
 #include "gui/level_chooser.h"
 #include "gui/level_commands.h"
@@ -14,6 +16,7 @@
 #include "gui/properties_editor.h"
 #include "support/child_process.h"
 #include "support/menu_key_script.h"
+#include "support/scripted_machine.h"
 #include "support/sound_recorder.h"
 #include "support/test_race_fixture.h"
 
@@ -68,8 +71,41 @@ TEST_F(GlobalMenus, TheRowsOfTheThreeMenusInOrder)
     EXPECT_STREQ(dynamic_cast<TextFileMenu*>(row(help_menu, 2))->file_name.chars(), "editor.txt");
     EXPECT_EQ(dynamic_cast<CallbackButton*>(row(main_menu, 7))->callback, run_options_menu);
     EXPECT_EQ(dynamic_cast<CallbackButton*>(row(editor_menu, 3))->callback, edit_properties);
-    // The rows of what is not built yet keep their menu open.
-    for (Button* b : {row(editor_menu, 1), row(editor_menu, 2)}) EXPECT_EQ(b->press(0), 0) << b->text.chars();
+    EXPECT_EQ(dynamic_cast<CallbackButton*>(row(editor_menu, 1))->callback, hill_editor_button);
+    EXPECT_EQ(dynamic_cast<CallbackButton*>(row(editor_menu, 2))->callback, track_editor_button);
+}
+
+TEST_F(GlobalMenus, TheHillAndTrackEditorRowsRunTheirEditorsUntilEscape)
+{
+    // What the screen shows a few ticks into the editor: the hill editor's
+    // dot at every hill's foot, the track editor's disc at the first node.
+    for (int index : {1, 2}) {
+        ScriptedMachine machine;
+        TrackNode* first = tracks->begin();
+        int feet_marked = 0, feet_marked_by_picture = 0, first_disc = -1, first_in_picture = -1;
+        const int t0 = machine.tick();
+        machine.at(t0 + 5, [&] {
+            for (HillNode* h = hills->begin(); h; h = h->next()) {
+                const int x = h->x, y = whole(h->screen_y);
+                feet_marked += getpixel(screen, x, y) == 4;
+                feet_marked_by_picture += getpixel(background_bitmap, x, y) == 4;
+            }
+            const int x = fixtoi(first->screen_x), y = fixtoi(first->screen_y);
+            first_disc = getpixel(screen, x, y);
+            first_in_picture = getpixel(background_bitmap, x, y);
+        });
+        machine.press(t0 + 10, KEY_ESC, 5);
+        EXPECT_EQ(row(editor_menu, index)->press(0), 0) << index;
+        ASSERT_GT(hills->size(), 0);
+        if (index == 1) {
+            EXPECT_EQ(feet_marked, hills->size());
+            EXPECT_EQ(first_disc, first_in_picture);
+        } else {
+            EXPECT_EQ(feet_marked, feet_marked_by_picture);
+            EXPECT_EQ(first_disc, 5);
+        }
+        machine.run_for(10);
+    }
 }
 
 TEST_F(GlobalMenus, TheTitlePictureShowsInItsOwnColoursOverTheRows)
