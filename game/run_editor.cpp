@@ -6,6 +6,7 @@
 #include "game/messages.h"
 #include "game/race.h"
 #include "game/screen.h"
+#include "gui/editor_tools.h"
 #include "gui/hill_editor.h"
 #include "gui/track_editor.h"
 #include "levels/level.h"
@@ -13,11 +14,6 @@
 #include "platform/plat.h"
 
 namespace {
-
-void wait_key_up(int scancode)
-{
-    while (dos_key(scancode)) plat_idle();
-}
 
 // Player 1's point on the picture.
 void pointer_to_player1()

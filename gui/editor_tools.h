@@ -40,6 +40,16 @@ inline int whole(fix v)
 void keep_in_view(fix x, fix y, int margin_x, int margin_y);
 void keep_pointer_in_view(int margin_x, int margin_y);
 
+// A change of what an exclusive-or outline shows: the outline is erased
+// before the change and drawn again after it.
+template <class Node, class Change>
+void change_outlined(Node* n, void (*outline)(Node*), Change change)
+{
+    outline(n);
+    change();
+    outline(n);
+}
+
 // The exclusive-or colour of the editors' outlines and boxes, and the tints
 // that make it show in one colour over the picture.
 const int xor_colour = 255;

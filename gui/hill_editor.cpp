@@ -44,19 +44,26 @@ void pointer_to_hill(const HillNode* h)
     plat_position_mouse(clamp_int(whole(h->screen_x), 0, picture_w), clamp_int(whole(h->screen_y), 0, picture_h));
 }
 
+void step_height(HillNode* h, int d)
+{
+    change_outlined(h, xor_draw_hill, [h, d] {
+        h->height += d;
+        h->clamp_height(nullptr);
+    });
+}
+
+// A larger width makes a narrower hill.
+void step_width(HillNode* h, int d)
+{
+    change_outlined(h, xor_draw_hill, [h, d] {
+        h->width += d;
+        h->clamp_width(nullptr);
+    });
+}
+
 void play_orch5()
 {
     if (sound_on) play_sample_safe(sample_orch5, orch5_volume, 128, 1000, 0);
-}
-
-// A change of the hill drawn over its outline: the old one erased, the new
-// one drawn.
-template <class Change>
-void redraw_outline_around(HillNode* h, Change change)
-{
-    xor_draw_hill(h);
-    change();
-    xor_draw_hill(h);
 }
 
 }  // namespace
@@ -145,37 +152,19 @@ int edit_hill(HillNode* h)
         offset_x += mid_x - p.x;
         offset_y += mid_y - p.y;
         plat_position_mouse(mid_x, mid_y);
-        const int old_x = h->x, old_y = h->y;
-        h->x = mid_x - offset_x;
-        h->y = mid_y - offset_y;
-        h->clamp_x(nullptr);
-        h->clamp_y(nullptr);
-        if (h->x != old_x || h->y != old_y) {
-            const int new_x = h->x, new_y = h->y;
-            h->x = old_x;
-            h->y = old_y;
-            redraw_outline_around(h, [&] {
+        const int new_x = clamp_int(mid_x - offset_x, hill_x_min, hill_x_max);
+        const int new_y = clamp_int(mid_y - offset_y, hill_y_min, hill_y_max);
+        if (new_x != h->x || new_y != h->y) {
+            change_outlined(h, xor_draw_hill, [h, new_x, new_y] {
                 h->x = new_x;
                 h->y = new_y;
             });
         }
 
-        if (dos_key(KEY_MINUS)) redraw_outline_around(h, [&] {
-                h->height -= 1;
-                h->clamp_height(nullptr);
-            });
-        if (dos_key(KEY_EQUALS)) redraw_outline_around(h, [&] {
-                h->height += 1;
-                h->clamp_height(nullptr);
-            });
-        if (key_once(KEY_COMMA, narrower_flag)) redraw_outline_around(h, [&] {
-                h->width += 1;
-                h->clamp_width(nullptr);
-            });
-        if (key_once(KEY_STOP, wider_flag)) redraw_outline_around(h, [&] {
-                h->width -= 1;
-                h->clamp_width(nullptr);
-            });
+        if (dos_key(KEY_MINUS)) step_height(h, -1);
+        if (dos_key(KEY_EQUALS)) step_height(h, 1);
+        if (key_once(KEY_COMMA, narrower_flag)) step_width(h, 1);
+        if (key_once(KEY_STOP, wider_flag)) step_width(h, -1);
     }
 }
 

@@ -48,12 +48,21 @@ bool is_first(const TrackNode* node)
     return tracks->begin() == node;
 }
 
-template <class Change>
-void redraw_outline_around(TrackNode* node, Change change)
+// One unit at a time the angle's wrap acts as a full turn.
+void step_angle(TrackNode* node, int d)
 {
-    xor_draw_track_node(node);
-    change();
-    xor_draw_track_node(node);
+    change_outlined(node, xor_draw_track_node, [node, d] {
+        node->angle += fix(d);
+        node->clamp_angle(nullptr);
+    });
+}
+
+void step_length(TrackNode* node, int d)
+{
+    change_outlined(node, xor_draw_track_node, [node, d] {
+        node->length += fix(d);
+        node->clamp_length(nullptr);
+    });
 }
 
 }  // namespace
@@ -161,28 +170,19 @@ int edit_track_node(TrackNode* node)
 
         // The world is twice as deep as the picture.
         const PointerPos p = pointer_pos();
-        if (fix(p.x) != node->x || fix(2 * p.y) != node->y) redraw_outline_around(node, [&] {
+        if (fix(p.x) != node->x || fix(2 * p.y) != node->y) {
+            change_outlined(node, xor_draw_track_node, [node, p] {
                 node->x = fix(p.x);
                 node->y = fix(2 * p.y);
             });
+        }
 
-        if (dos_key(KEY_COMMA)) redraw_outline_around(node, [&] {
-                node->angle -= fix(1);
-                node->clamp_angle(nullptr);
-            });
-        if (dos_key(KEY_STOP)) redraw_outline_around(node, [&] {
-                node->angle += fix(1);
-                node->clamp_angle(nullptr);
-            });
-        if (dos_key(KEY_MINUS)) redraw_outline_around(node, [&] {
-                node->length -= fix(1);
-                node->clamp_length(nullptr);
-            });
-        if (dos_key(KEY_EQUALS)) redraw_outline_around(node, [&] {
-                node->length += fix(1);
-                node->clamp_length(nullptr);
-            });
-        if (key_once(KEY_SPACE, space_flag)) redraw_outline_around(node, [&] { node->checkpoint = !node->checkpoint; });
+        if (dos_key(KEY_COMMA)) step_angle(node, -1);
+        if (dos_key(KEY_STOP)) step_angle(node, 1);
+        if (dos_key(KEY_MINUS)) step_length(node, -1);
+        if (dos_key(KEY_EQUALS)) step_length(node, 1);
+        if (key_once(KEY_SPACE, space_flag))
+            change_outlined(node, xor_draw_track_node, [node] { node->checkpoint = !node->checkpoint; });
     }
 }
 
