@@ -138,6 +138,8 @@ int edit_track_node(TrackNode* node)
 {
     if (!node) return 0;
     const int saved_x = whole(node->x), saved_y = whole(node->y);
+    const fix saved_angle = node->angle, saved_length = node->length;
+    const bool saved_checkpoint = node->checkpoint;
     xor_draw_track_node(node);
     plat_position_mouse(whole(node->x), whole(node->y) / 2);
 
@@ -156,6 +158,10 @@ int edit_track_node(TrackNode* node)
             xor_draw_track_node(node);
             node->x = fix(saved_x);
             node->y = fix(saved_y);
+            // The turn, length and flag stay, so the level must be built
+            // again for the road to match them.
+            if (node->angle != saved_angle || node->length != saved_length || node->checkpoint != saved_checkpoint)
+                level_changed = true;
             node->calc_screen_pos();
             plat_position_mouse(fixtoi(node->screen_x), fixtoi(node->screen_y));
             ScreenScoll::set_position(node->screen_x - fix(SCREEN_W / 2), node->screen_y - fix(SCREEN_H / 2));

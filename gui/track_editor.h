@@ -21,8 +21,9 @@ void draw_track_node(TrackNode* node, int fill, int line_colour);
 void xor_draw_track_node(TrackNode* node);
 
 // Moves, turns, stretches or flags one node (null: nothing to edit). 0
-// accepted, 1 Escape (back to its place; turns, lengths and flags made stay),
-// 83 Delete (the caller deletes the node).
+// accepted, 1 Escape (back to its place; turns, lengths and flags made stay
+// and, when they differ, change the level), 83 Delete (the caller deletes
+// the node).
 int edit_track_node(TrackNode* node);
 
 // The node nearest to the world point under the picture point, and the node

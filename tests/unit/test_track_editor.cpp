@@ -161,7 +161,45 @@ TEST_F(TrackEditor, EscapePutsTheNodeBackButKeepsItsTurnAndFlag)
     EXPECT_EQ(n->y, fix(200));
     EXPECT_EQ(n->angle, fix(5));
     EXPECT_TRUE(n->checkpoint);
-    EXPECT_FALSE(level_changed);
+    // What stays is a change of the level: it is built again on leaving.
+    EXPECT_TRUE(level_changed);
+}
+
+TEST_F(TrackEditor, EscapeChangesTheLevelOnlyWhenTheNodeKeepsADifference)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, int>> held;  // key and ticks, one after the other
+        bool changed;
+    } cases[] = {
+        {"moved only", {}, false},
+        {"turned and turned back", {{KEY_STOP, 4}, {KEY_COMMA, 4}}, false},
+        {"flagged twice", {{KEY_SPACE, 3}, {KEY_SPACE, 3}}, false},
+        {"turned", {{KEY_COMMA, 3}}, true},
+        {"lengthened", {{KEY_EQUALS, 3}}, true},
+        {"shortened", {{KEY_MINUS, 3}}, true},
+        {"flagged", {{KEY_SPACE, 3}}, true},
+    };
+    for (const auto& c : cases) {
+        for (const auto& p : loop_points) add_node_at(p[0], p[1]);
+        TrackNode* n = nodes()[1];
+        n->angle = fix(10);
+        n->length = fix(2);
+        const int t0 = machine.tick();
+        machine.move(t0 + 2, -40, 15);
+        int t = t0 + 4;
+        for (const auto& h : c.held) {
+            machine.press(t, h.first, h.second);
+            t += h.second + 2;
+        }
+        machine.press(t + 2, KEY_ESC);
+        EXPECT_EQ(edit_track_node(n), 1) << c.what;
+        EXPECT_EQ(n->x, fix(800)) << c.what;
+        EXPECT_EQ(level_changed, c.changed) << c.what;
+        tracks->delete_all();
+        level_changed = false;
+        machine.run_for(10);
+    }
 }
 
 TEST_F(TrackEditor, ANodeFollowsThePointerAndEnterKeepsIt)
