@@ -37,3 +37,25 @@ def first_node_plain(record):
     """The record with its first track node no longer a checkpoint."""
     start = record.index("(TrackList (#t ") + len("(TrackList (")
     return record[:start] + record[start + 2:]
+
+
+def section(record, name):
+    """The entries of a record's TrackList or HillList, each a list of words."""
+    line = next(l.strip() for l in record.splitlines() if l.strip().startswith("(" + name + " "))
+    body = line[len(name) + 2:-1]
+    return [e.split() for e in body.replace(")", "").split("(") if e.strip()]
+
+
+def hills_of(record):
+    return [tuple(int(v) for v in e) for e in section(record, "HillList")]
+
+
+def nodes_of(record):
+    """(x, y, angle, length) of every track node."""
+    nodes = []
+    for e in section(record, "TrackList"):
+        if e[0] in ("#t", "#f"):
+            e = e[1:]
+        nodes.append((int(e[0]), int(e[1]), int(e[2]) if len(e) > 2 else 0,
+                      int(float(e[3])) if len(e) > 3 else 1))
+    return nodes

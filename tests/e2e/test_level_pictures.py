@@ -6,91 +6,21 @@ level picture that the level build draws in a process of its own
 numbers say, worked out here from the rules alone: the kerbs lie 60 units to
 either side of the track's curve, and the ground meets the bottom edge where
 the hills lift it."""
-import collections
 import math
 import os
 import shutil
-import struct
-import subprocess
 import tempfile
 import time
 import unittest
 
-from harness import BUILD_DIR, GameRun, RUN_DIR, XvfbTestCase, read_ppm
-from level_banks import SHIPPED_BANK, bank_of, level_records, record_field, shipped_text
+from harness import GameRun, XvfbTestCase, read_ppm
+from level_banks import SHIPPED_BANK, bank_of, hills_of, level_records, nodes_of, record_field, shipped_text
+from pictures import draw_pictures, near, palette_rgb, picture_point, pixel, relief_value, view_in, window_rows
 
 # Palette slots every level palette shares.
 ROAD = (86, 87, 88, 89)
 KERB = (4, 5)
 BOTTOM = 1  # below the last row of the ground
-
-LEVEL_BUILD = os.path.join(BUILD_DIR, "bench", "level_build", "bench_level_build")
-
-
-def palette_rgb(name, slots):
-    """The 8-bit screen colours of palette slots, as the display shows them."""
-    with open(os.path.join(RUN_DIR, "data", name + ".pal"), "rb") as f:
-        pal = f.read()
-    return [tuple(pal[3 * s + i] * 255 // 63 for i in range(3)) for s in slots]
-
-
-def near(a, b, tolerance=6):
-    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
-
-
-def pixel(data, width, x, y):
-    return tuple(data[3 * (y * width + x):3 * (y * width + x) + 3])
-
-
-def section(record, name):
-    """The entries of a record's TrackList or HillList, each a list of words."""
-    line = next(l.strip() for l in record.splitlines() if l.strip().startswith("(" + name + " "))
-    body = line[len(name) + 2:-1]
-    return [e.split() for e in body.replace(")", "").split("(") if e.strip()]
-
-
-def hills_of(record):
-    return [tuple(int(v) for v in e) for e in section(record, "HillList")]
-
-
-def nodes_of(record):
-    """(x, y, angle, length) of every track node."""
-    nodes = []
-    for e in section(record, "TrackList"):
-        if e[0] in ("#t", "#f"):
-            e = e[1:]
-        nodes.append((int(e[0]), int(e[1]), int(e[2]) if len(e) > 2 else 0,
-                      int(float(e[3])) if len(e) > 3 else 1))
-    return nodes
-
-
-def f32(v):
-    return struct.unpack("f", struct.pack("f", v))[0]
-
-
-# 2.0 / cos 30 as the 16.16 division gives it, as a single-precision real.
-HEIGHT_FACTOR = f32((2 << 16) * 65536 // 56756 / 65536)
-
-
-def relief_value(hills, x, y):
-    """The relief cell at world (x, y): twice the ground height, 0..255, as
-    the hills' bells summed in single precision make it."""
-    s = f32(20.0)
-    for hx, hy, w, height in hills:
-        ii = ((x - hx) >> 1) * (1 << w) + 256
-        jj = ((y - hy) >> 1) * (1 << w) + 256
-        if 0 <= ii <= 511 and 0 <= jj <= 511:
-            r2 = (ii - 256) ** 2 + (jj - 256) ** 2
-            if r2 < 65536:
-                s = f32(s + f32(f32(math.exp(-(r2 / 7281.0))) * height))
-    h = f32(s * HEIGHT_FACTOR)
-    return 0 if h < 0 else int(min(h, 255.0))
-
-
-def picture_point(hills, x, y):
-    """Where the ground at world (x, y) shows on the picture."""
-    z = relief_value(hills, int(x) // 2 * 2, int(y) // 2 * 2) / 2
-    return int(x), int((y - math.sqrt(3) * z) / 2)
 
 
 def kerb_points(nodes, steps=(0.2, 0.4, 0.6, 0.8)):
@@ -128,42 +58,12 @@ class LevelPictures(XvfbTestCase):
         super().setUpClass()
         cls.pictures = tempfile.mkdtemp(prefix="kestrix-pictures-")
         cls.addClassCleanup(shutil.rmtree, cls.pictures, True)
-        subprocess.run([LEVEL_BUILD, SHIPPED_BANK, "1", "--pictures", cls.pictures],
-                       check=True, capture_output=True, timeout=120)
+        draw_pictures(SHIPPED_BANK, cls.pictures)
         cls.records = level_records(shipped_text())
 
     def reference(self, n):
         """(width, height, RGB bytes) of level n's picture drawn in process."""
         return read_ppm(os.path.join(self.pictures, "%d.pcx" % n))
-
-    @staticmethod
-    def window_rows(run, shot):
-        """The window's rows of the screenshot, as RGB bytes."""
-        w, h, data = read_ppm(shot)
-        g = run.geometry
-        x0, y0, ww, wh = g.get("X", 0), g.get("Y", 0), g.get("WIDTH", 640), g.get("HEIGHT", 480)
-        return [bytes(data[3 * (y * w + x0):3 * (y * w + min(x0 + ww, w))]) for y in range(y0, min(y0 + wh, h))]
-
-    @staticmethod
-    def view_in(rows, ref_w, ref):
-        """Where the window lies on the picture: the offset most strips of
-        its rows are found at, and how many strips agree."""
-        votes = collections.Counter()
-        strips = 0
-        for y in range(10, len(rows), 47):
-            for x in range(0, len(rows[0]) // 3 - 48, 150):
-                strips += 1
-                strip = rows[y][3 * x:3 * (x + 48)]
-                at = ref.find(strip)
-                while at != -1:
-                    px, py = (at // 3) % ref_w, (at // 3) // ref_w
-                    if at % 3 == 0 and px + 48 <= ref_w:
-                        votes[(px - x, py - y)] += 1
-                    at = ref.find(strip, at + 1)
-        if not votes:
-            return None, 0, strips
-        view, agree = votes.most_common(1)[0]
-        return view, agree, strips
 
     def test_every_shipped_level_shows_its_road(self):
         # Every palette holds the same road and kerb colours.
@@ -183,7 +83,7 @@ class LevelPictures(XvfbTestCase):
                 run.wait_window()
                 time.sleep(1.0)
                 shot = run.screenshot("level-%d-%s" % (n, name.lower().replace(" ", "-")))
-                rows = self.window_rows(run, shot)
+                rows = window_rows(run, shot)
                 run.quit_through_menu()
                 out, code = run.wait(30)
                 self.assertEqual(code, 0, out)
@@ -192,7 +92,7 @@ class LevelPictures(XvfbTestCase):
                 # The window shows the level's picture at the camera's place;
                 # only the cars, hogs and messages differ.
                 ref_w, ref_h, ref = self.reference(n)
-                (vx, vy), agree, strips = self.view_in(rows, ref_w, ref)
+                (vx, vy), agree, strips = view_in(rows, ref_w, ref)
                 self.assertGreater(agree, strips // 3, "the window does not show the level's picture")
                 ww, wh = len(rows[0]) // 3, len(rows)
                 self.assertTrue(0 <= vx <= ref_w - ww and 0 <= vy <= ref_h - wh, (vx, vy))
