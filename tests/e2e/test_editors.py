@@ -29,9 +29,13 @@ RED = shown_rgb(63, 0, 0)
 
 # Long enough that no pass of a loop misses a key or a button.
 HOLD = 1.0
-# Motion in steps of 10 pixels, ten milliseconds apart: 150 of them carry the
-# pointer across the largest picture here, however much of it is lost.
-STEPS = 150
+# Steps of 40 pixels: 60 of them carry the pointer across the largest
+# picture here, however much of each is lost. A step is sent only while the
+# X pointer is within REACH of the window's middle: four steps the library
+# takes without putting it back then still leave it inside the window.
+STEP = 40
+STEPS = 60
+REACH = 100
 
 PICTURE_W, PICTURE_H = 1024, 512
 
@@ -89,16 +93,47 @@ class Editors(XvfbTestCase):
         self.x.xdotool("windowfocus", "--sync", run.window)
         return run
 
-
-    def move(self, steps, dx, dy):
-        """Moves the pointer by (dx, dy) `steps` times, in one xdotool run."""
-        args = []
+    def move(self, run, steps, dx, dy):
+        """Moves the pointer by (dx, dy) `steps` times. The library puts the
+        X pointer back in the middle of the window after every other four
+        motions it takes; a step sent before it has taken the last ones
+        would carry the X pointer on, and out of the window, where it sees
+        no more motion. So a step is sent only while the X pointer is well
+        inside."""
         for _ in range(steps):
-            args += ["mousemove_relative", "--", dx, dy, "sleep", 0.01]
-        self.x.xdotool(*args)
+            self.near_the_middle(run, dx, dy)
+            self.x.xdotool("mousemove_relative", "--", dx, dy)
+            time.sleep(0.015)
 
-    def to_corner(self, right, down):
-        self.move(STEPS, 10 if right else -10, 10 if down else -10)
+    def near_the_middle(self, run, dx, dy):
+        """Waits until the X pointer is within REACH of the middle. When the
+        library has taken every motion and still leaves it farther, a pixel
+        more the way the pointer goes is one more motion, and one of the next
+        four puts it back."""
+        mx, my = self.middle(run)
+        deadline = time.time() + 30
+        while True:
+            x, y = self.pointer_at()
+            if abs(x - mx) <= REACH and abs(y - my) <= REACH:
+                return
+            self.assertLess(time.time(), deadline, "the X pointer stays at %s" % ((x, y),))
+            back_at = time.time() + 0.25
+            while time.time() < back_at and self.pointer_at() == (x, y):
+                time.sleep(0.005)
+            if self.pointer_at() == (x, y):
+                sign = lambda d: (d > 0) - (d < 0)
+                self.x.xdotool("mousemove_relative", "--", sign(dx), sign(dy))
+
+    def middle(self, run):
+        g = run.geometry
+        return g.get("X", 0) + g.get("WIDTH", 640) // 2, g.get("Y", 0) + g.get("HEIGHT", 480) // 2
+
+    def pointer_at(self):
+        loc = dict(f.split(":", 1) for f in self.x.xdotool("getmouselocation").stdout.split())
+        return int(loc["x"]), int(loc["y"])
+
+    def to_corner(self, run, right, down):
+        self.move(run, STEPS, STEP if right else -STEP, STEP if down else -STEP)
 
     def click(self, button):
         """Presses and releases a button. The editors act on most clicks once
@@ -121,6 +156,10 @@ class Editors(XvfbTestCase):
     def enter_editor(self, run, track):
         """From the race through the main and editor menus into an editor."""
         run.open_main_menu()
+        # Outside the editors the library follows the X pointer, so this
+        # moves no pointer of the game: the editor's motion then starts from
+        # the middle of the window, however far out the last run left it.
+        self.x.xdotool("mousemove", *self.middle(run))
         # The menus read their keys in order from the keyboard's buffer, and
         # keep the row chosen last: Home first.
         run.keys(*(["Home"] + ["Down"] * 3 + ["Return", "Home"] + (["Down"] if track else []) + ["Return"]))
@@ -203,19 +242,19 @@ class Editors(XvfbTestCase):
         has_outline = lambda s: s.count(YELLOW, 0, 0, s.w, s.h, 0) > 100
 
         # P, picked at the corner, to the left by the pointer and raised.
-        self.to_corner(right=True, down=True)
+        self.to_corner(run, right=True, down=True)
         self.click(1)
         run.wait_for_screen(has_outline, "editors-hill-picked")
-        self.move(30, -5, 0)
+        self.move(run, 5, -30, 0)
         run.key("equal", hold=0.5)
         self.key_until(run, "editors-hill-put-down", "Return", lambda s: not has_outline(s))
 
         # Q, carried far beyond the top left corner, raised to the limit.
-        self.to_corner(right=False, down=False)
+        self.to_corner(run, right=False, down=False)
         self.click(1)
         run.wait_for_screen(has_outline, "editors-hill-picked-again")
-        self.to_corner(right=False, down=False)
-        self.to_corner(right=False, down=False)
+        self.to_corner(run, right=False, down=False)
+        self.to_corner(run, right=False, down=False)
         run.key("equal", hold=3.0)
         # Q is off the picture now: nothing shows when it is put down.
         run.key("Return", hold=HOLD)
@@ -234,15 +273,15 @@ class Editors(XvfbTestCase):
 
         # At the bottom edge the pointer is nearest to the curve from C to D:
         # the new node goes in between them, on the world's last even row.
-        self.move(STEPS, 0, 10)
+        self.move(run, STEPS, 0, STEP)
         self.click(3)
         run.wait_for_screen(has_outline, "editors-node-added")
         self.key_until(run, "editors-node-accepted", "Return", lambda s: not has_outline(s))
         # At the bottom left corner D is the nearest node: Space flags it.
-        self.to_corner(right=False, down=True)
+        self.to_corner(run, right=False, down=True)
         run.key("space", hold=HOLD)
         # At the bottom right corner C is: a click picks it, Delete drops it.
-        self.to_corner(right=True, down=True)
+        self.to_corner(run, right=True, down=True)
         self.click(1)
         run.wait_for_screen(lambda s: s.count(YELLOW, 0, 0, s.w, s.h, 0) > 50, "editors-node-picked")
         run.key("Delete", hold=HOLD)
@@ -271,14 +310,14 @@ class Editors(XvfbTestCase):
                 # Escape in the edit puts the pointer on the hill or node
                 # nearest to the corner; the box starts just above and left
                 # of it and ends a little below and right.
-                self.to_corner(right=True, down=True)
+                self.to_corner(run, right=True, down=True)
                 self.click(1)
                 has_outline = lambda s: s.count(YELLOW, 0, 0, s.w, s.h, 0) > 50
                 run.wait_for_screen(has_outline, "editors-%s-picked" % what)
                 run.key("Escape", hold=HOLD)
                 run.wait_for_screen(lambda s: not has_outline(s), "editors-%s-put-back" % what)
                 self.key_until(run, "editors-%s-box" % what, "k", lambda s: s.count(RED, 0, 0, s.w, s.h, 0) > 0)
-                self.move(3, 2, 2)
+                self.move(run, 2, 3, 3)
                 self.click(1)
                 run.wait_for_screen(lambda s: s.count(RED, 0, 0, s.w, s.h, 0) == 0, "editors-%s-boxed" % what)
                 self.leave_editor(run)
