@@ -43,20 +43,6 @@ fix distance_to(const CarNode* c, const TrackNode* n)
 
 RaceEvent event(const CarNode* c, int frame) { return RaceEvent{frame, fixtof(c->position.x), fixtof(c->position.y)}; }
 
-// Frames with no car in the race bring the race loop's turn of the position
-// check back to its start, so a race does not depend on the one before.
-void restart_position_check_turns()
-{
-    while (CarNode* c = racing_cars.begin()) {
-        c->insert_at_begin(&parked_cars);
-        c->insert_at_begin(&idle_objects);
-    }
-    humans_still_racing = 1;
-    race_over = false;
-    frame_counter = start_frame_count - 4;
-    for (int i = 0; i < 4; i++) race_frame();
-}
-
 void take_player1_out_and_fill(int cars)
 {
     player1_car->insert_at_begin(&parked_cars);
@@ -70,6 +56,18 @@ void take_player1_out_and_fill(int cars)
 }
 
 }  // namespace
+
+void restart_position_check_turns()
+{
+    while (CarNode* c = racing_cars.begin()) {
+        c->insert_at_begin(&parked_cars);
+        c->insert_at_begin(&idle_objects);
+    }
+    humans_still_racing = 1;
+    race_over = false;
+    frame_counter = start_frame_count - 4;
+    for (int i = 0; i < 4; i++) race_frame();
+}
 
 int RaceResult::finished() const
 {

@@ -44,6 +44,11 @@ struct RaceResult {
     int last_time() const;
 };
 
+// Frames with no car in the race bring the race loop's turn of the position
+// check back to its start, so a race does not depend on the one before; the
+// frame counter is 1000 afterwards.
+void restart_position_check_turns();
+
 // One race of `cars` computer cars on the level that is built (build_level
 // has run); player 1 stands out of the race. The cars, hogs and race objects
 // must exist (create_race_objects).
