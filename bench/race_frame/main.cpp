@@ -1,11 +1,22 @@
-// The work of one frame of a ten-car race on the largest shipped level: the
-// real race loop's frame, with the retrace wait off, timed over many frames
-// on one core; then the same frames split into physics, drawing and screen
-// update. By default a memory bitmap stands in for the screen, which
-// measures the game's own work; with "x11" the screen is a real 640x480
-// window over the virtual screen (needs a display; an Xvfb will do).
+// The work of one race frame on the largest shipped level: the real race
+// loop's frame with the retrace wait off, player 1 driven by the autopilot
+// so that the view scrolls as in a race, timed frame by frame on one core;
+// then as many frames again split into physics, drawing and screen update.
 //
-//   bench_race_frame [frames] [x11]
+// Modes: "hot" runs frame after frame; "paced" sleeps 12 ms (most of the
+// 1/70 s frame) before each timed frame, as the game does in its retrace
+// wait, so the frame starts with the caches and branch predictors as the
+// rest of the machine left them. By default a memory bitmap stands in for
+// the screen, which measures the game's own work; with -x11 the screen is a
+// real 640x480 window over the virtual screen (needs a display; an Xvfb
+// will do), which adds what the library does to show it.
+//
+//   bench_race_frame [-cars 1,2,5,10,20] [-hot | -paced] [-frames N] [-paced-frames N] [-x11]
+//
+// One row per car count and mode: the whole frame's median and 99th
+// percentile in ms and as a share of 1/70 s, the medians of the three
+// parts, and physics plus drawing per car.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,20 +36,26 @@
 #include "game/messages.h"
 #include "game/race.h"
 #include "game/screen.h"
+#include "game/startup.h"
+#include "game/view.h"
 #include "gui/prefs.h"
 #include "levels/level.h"
 #include "levels/relief.h"
 #include "renderer/carpal.h"
 #include "renderer/sprite_table.h"
+#include "support/autopilot.h"
 #include "support/level_fixture.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ms_since(Clock::time_point t0)
+const double frame_ms = 1000.0 / 70;
+const int paced_sleep_us = 12000;
+
+double ms_between(Clock::time_point a, Clock::time_point b)
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
 // A display that scrolls and sets palettes without doing anything.
@@ -59,12 +76,18 @@ void memory_screen(int sw, int sh, int vw, int vh)
     clear_to_color(screen, 0);
 }
 
-struct Phases {
-    double physics = 0, drawing = 0, update = 0;
+void pause_before_frame()
+{
+    timespec t{0, paced_sleep_us * 1000L};
+    nanosleep(&t, nullptr);
+}
+
+struct Times {
+    std::vector<double> whole, physics, drawing, update;
 };
 
-// The frame's steps in the race loop's order, timed in three groups.
-void split_frame(Phases& p)
+// The frame's steps in the race loop's order, timed in three parts.
+void split_frame(Times& t)
 {
     Clock::time_point t0 = Clock::now();
     frame_counter++;
@@ -90,18 +113,109 @@ void split_frame(Phases& p)
     Clock::time_point t2 = Clock::now();
     update_view(player1_car, nullptr);
     Clock::time_point t3 = Clock::now();
-    p.physics += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    p.drawing += std::chrono::duration<double, std::milli>(t2 - t1).count();
-    p.update += std::chrono::duration<double, std::milli>(t3 - t2).count();
+    t.physics.push_back(ms_between(t0, t1));
+    t.drawing.push_back(ms_between(t1, t2));
+    t.update.push_back(ms_between(t2, t3));
+}
+
+double percentile(std::vector<double> v, int p)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * p / 100)];
+}
+
+std::vector<int> parse_counts(const char* s)
+{
+    std::vector<int> v;
+    for (const char* p = s; *p;) {
+        char* end;
+        long n = std::strtol(p, &end, 10);
+        if (end == p) break;
+        if (n >= 1 && n <= 21) v.push_back((int)n);
+        p = *end == ',' ? end + 1 : end;
+        if (end == p && *p) break;
+    }
+    return v;
+}
+
+// A new race of `cars` cars, released and run into the race: the cars
+// spread out and the hogs wander.
+void new_race(int cars, Autopilot& pilot)
+{
+    std::srand(1);
+    perm_number_of_cars = cars;
+    xx_new_One_Player_Game();
+    clear_messages();
+    start_race();
+    ScreenScoll::set_position(fix(0), fix(0));
+    pilot.restart();
+    for (int i = 0; i < 300; i++) {
+        pilot.drive();
+        race_frame();
+    }
+}
+
+// One mode: `frames` whole frames, then as many split ones.
+Times run_mode(int frames, bool paced, Autopilot& pilot, int& views_moved)
+{
+    Times t;
+    int last_x = view_x, last_y = view_y;
+    for (int i = 0; i < frames; i++) {
+        pilot.drive();
+        if (paced) pause_before_frame();
+        Clock::time_point t0 = Clock::now();
+        race_frame();
+        t.whole.push_back(ms_between(t0, Clock::now()));
+        views_moved += view_x != last_x || view_y != last_y;
+        last_x = view_x;
+        last_y = view_y;
+    }
+    for (int i = 0; i < frames; i++) {
+        pilot.drive();
+        if (paced) pause_before_frame();
+        split_frame(t);
+    }
+    return t;
+}
+
+void print_row(int cars, bool x11, bool paced, const Times& t, int views_moved)
+{
+    const double med = percentile(t.whole, 50), p99 = percentile(t.whole, 99);
+    const double ph = percentile(t.physics, 50), dr = percentile(t.drawing, 50), up = percentile(t.update, 50);
+    std::printf("| %4d | %-6s | %-5s | %6.3f | %5.1f %% | %6.3f | %5.1f %% | %7.3f | %7.3f | %6.3f | %7.4f | %4.0f %% |\n",
+                cars, x11 ? "X11" : "memory", paced ? "paced" : "hot", med, 100 * med / frame_ms, p99,
+                100 * p99 / frame_ms, ph, dr, up, (ph + dr) / cars, 100.0 * views_moved / (double)t.whole.size());
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 3000;
-    const bool x11 = argc > 2 && std::strcmp(argv[2], "x11") == 0;
-    if (frames < 1) return 1;
+    std::vector<int> counts = {10};
+    bool x11 = false, hot = true, paced = true;
+    int frames = 3000, paced_frames = 1000;
+    for (int i = 1; i < argc; i++) {
+        const std::string a = argv[i];
+        const bool more = i + 1 < argc;
+        if (a == "-cars" && more)
+            counts = parse_counts(argv[++i]);
+        else if (a == "-frames" && more)
+            frames = std::atoi(argv[++i]);
+        else if (a == "-paced-frames" && more)
+            paced_frames = std::atoi(argv[++i]);
+        else if (a == "-x11")
+            x11 = true;
+        else if (a == "-hot")
+            paced = false;
+        else if (a == "-paced")
+            hot = false;
+        else {
+            std::printf("usage: bench_race_frame [-cars 1,2,5,10,20] [-hot | -paced] [-frames N] [-paced-frames N] [-x11]\n");
+            return 1;
+        }
+    }
+    if (counts.empty() || frames < 1 || paced_frames < 1) return 1;
     // No timer is installed, so nothing waits for the retrace.
     setenv("KESTRIX_NO_RETRACE_WAIT", "1", 1);
 
@@ -153,40 +267,30 @@ int main(int argc, char** argv)
         if (!largest || l->width * l->height > largest->width * largest->height) largest = l;
     current_level = largest;
     build_level();
+    // The race objects as the game makes them, freed by its exit hook
+    // before the library shuts down.
+    use_sound = false;
+    start_game();
 
-    create_race_objects();
-    perm_number_of_cars = 10;
-    xx_new_One_Player_Game();
-    clear_messages();
-    start_race();
-    // Into the race: the cars spread out and the hogs wander.
-    for (int i = 0; i < 300; i++) race_frame();
-
-    std::vector<double> times(frames);
-    for (int i = 0; i < frames; i++) {
-        Clock::time_point t0 = Clock::now();
-        race_frame();
-        times[i] = ms_since(t0);
-    }
-    Phases p;
-    for (int i = 0; i < frames; i++) split_frame(p);
-
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    double sum = 0;
-    for (double t : times) sum += t;
-    const double mean = sum / frames, frame_ms = 1000.0 / 70;
-    int finished = 0;
-    for (CarNode* c = racing_cars.begin(); c; c = c->next()) finished += c->finished;
-    std::printf("race frame, %d cars on \"%s\" (%dx%d), %s screen, %d frames\n", racing_cars.size(),
+    std::printf("race frame on \"%s\" (%dx%d), %s screen; hot: %d frames, paced (%d ms sleep before each): %d frames\n",
                 current_level->name.chars(), current_level->width, current_level->height, x11 ? "X11" : "memory",
-                frames);
-    std::printf("  whole frame   mean %.3f ms  median %.3f ms  99%% %.3f ms  max %.3f ms\n", mean,
-                sorted[frames / 2], sorted[std::min(frames - 1, frames * 99 / 100)], sorted[frames - 1]);
-    std::printf("  share of the 1/70 s frame: %.1f %% (mean), %.1f %% (99%%)\n", 100 * mean / frame_ms,
-                100 * sorted[std::min(frames - 1, frames * 99 / 100)] / frame_ms);
-    std::printf("  split: physics %.3f ms, drawing %.3f ms, screen update %.3f ms\n", p.physics / frames,
-                p.drawing / frames, p.update / frames);
-    std::printf("  (%d computer cars finished meanwhile)\n", finished);
+                frames, paced_sleep_us / 1000, paced_frames);
+    std::printf("times in ms; share of the 1/70 s frame; parts are medians; per car = (physics + drawing) / cars;\n"
+                "view moved = frames whose view scrolled\n");
+    std::printf("| cars | screen | mode  | median |  share  |  99 %%  |  share  | physics | drawing | update | per car | view moved |\n");
+    std::printf("|------|--------|-------|--------|---------|--------|---------|---------|---------|--------|---------|------------|\n");
+    Autopilot pilot;
+    for (int cars : counts) {
+        for (int m = 0; m < 2; m++) {
+            const bool is_paced = m == 1;
+            if (is_paced ? !paced : !hot) continue;
+            new_race(cars, pilot);
+            int moved = 0;
+            const Times t = run_mode(is_paced ? paced_frames : frames, is_paced, pilot, moved);
+            print_row(cars, x11, is_paced, t, moved);
+            std::fflush(stdout);
+        }
+    }
+    Autopilot::release();
     return 0;
 }
