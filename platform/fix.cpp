@@ -19,15 +19,10 @@ int32_t ftofix22(double x)
     return (int32_t)(x * 65536.0 + (x < 0 ? -0.5 : 0.5));
 }
 
-int32_t fmul(int32_t x, int32_t y)
+int32_t fmul_saturated(int32_t x, int32_t y)
 {
-    int64_t p = (int64_t)x * (int64_t)y;
-    int64_t r = p >> 16;
-    if (r > INT32_MAX || r < INT32_MIN) {
-        errno = ERANGE;
-        return ((x < 0) != (y < 0)) ? -0x7FFFFFFF : 0x7FFFFFFF;
-    }
-    return (int32_t)r;
+    errno = ERANGE;
+    return ((x < 0) != (y < 0)) ? -0x7FFFFFFF : 0x7FFFFFFF;
 }
 
 int32_t fdiv(int32_t x, int32_t y)

@@ -16,7 +16,15 @@ int32_t ftofix22(double x);
 #define ftofix ftofix22
 inline int32_t itofix_raw(int x) { return (int32_t)((uint32_t)x << 16); }
 inline int fixtoi_raw(int32_t x) { return (x >> 16) + ((x & 0x8000) >> 15); }
-int32_t fmul(int32_t x, int32_t y);
+// The product is inline: the physics makes some 60,000 a frame. The rare
+// saturated one (errno set) is out of line.
+[[gnu::cold, gnu::noinline]] int32_t fmul_saturated(int32_t x, int32_t y);
+inline int32_t fmul(int32_t x, int32_t y)
+{
+    const int64_t r = ((int64_t)x * (int64_t)y) >> 16;
+    if (__builtin_expect(r > INT32_MAX || r < INT32_MIN, 0)) return fmul_saturated(x, y);
+    return (int32_t)r;
+}
 int32_t fdiv(int32_t x, int32_t y);
 int32_t fsqrt(int32_t x);
 int32_t fcos(int32_t angle);
