@@ -56,7 +56,7 @@ Wheel::Wheel()
     : anchor(zero3), anchor_rotated(zero3), anchor_world(zero3),
       hub(zero3), hub_rotated(zero3), hub_world(zero3),
       centre(zero3), centre_rotated(zero3), centre_world(zero3),
-      contact(zero3), contact_rotated(zero3), contact_world(zero3),
+      contact(zero3), contact_rotated(zero3), contact_world(zero3), ground_normal(zero3),
       prev_contact_z(fix(0)), spring_length(fix(0)), spring_rate(fix(0)), spring_force(fix(0)),
       drawn_after_body(false), on_ground(false), skid_countdown(0), skid_colour(0)
 {

@@ -25,6 +25,7 @@ struct Wheel {
     FixVector3 hub, hub_rotated, hub_world;             // 5.0 outward; the spring pushes here
     FixVector3 centre, centre_rotated, centre_world;    // hangs spring_length below the body point
     FixVector3 contact, contact_rotated, contact_world; // 5.0 below the centre
+    FixVector3 ground_normal;  // under the contact at the last ground test; the tyres push along it
     fix prev_contact_z;  // contact_world.z before the last update, for damping
     fix spring_length;   // rest 1.0, within -12.0 .. 12.0
     fix spring_rate;

@@ -175,8 +175,9 @@ void CarNode::wheel_ground_contact()
 {
     for (Axle& axle : axles) {
         for (Wheel& w : axle.wheels) {
-            fix h = relief_height(w.contact_world);
-            FixVector3 n = relief_normal(w.contact_world);
+            const GroundPoint g = relief_ground(w.contact_world);
+            const fix h = g.height;
+            w.ground_normal = g.normal;
             if (w.contact_world.z >= h) {
                 w.on_ground = false;
                 continue;
@@ -186,7 +187,7 @@ void CarNode::wheel_ground_contact()
             // Not bounded below: a contact rising fast pulls towards the
             // ground.
             fix k = fix::raw((h - (z + (z - prev) * lower_damping)).v / ground_divisor);
-            apply_wheel_force("wheel/ground", w, w.contact_world, n * k);
+            apply_wheel_force("wheel/ground", w, w.contact_world, g.normal * k);
             touching_ground = true;
         }
     }

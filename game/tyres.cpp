@@ -119,7 +119,8 @@ void CarNode::tyre_forces()
             if (!w.on_ground) continue;
 
             const Grip grip = grip_of(terrain_type_at(w.contact_world));
-            const FixVector3 n = relief_normal(w.contact_world);
+            // The contact has not moved since the ground test of this sub-step.
+            const FixVector3& n = w.ground_normal;
 
             // The rolling direction, laid into the ground plane.
             const fix delta = axle.steer_angle;

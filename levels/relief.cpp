@@ -156,11 +156,13 @@ void calc_relief()
     }
 }
 
-fix relief_height(fix x, fix y)
+namespace {
+
+// The interpolated height on a map of cols x rows cells.
+inline fix height_on_map(fix x, fix y, int cols, int rows)
 {
-    CHECK(relief_bitty);
-    const fix max_x = fix(map_columns() - 1);
-    const fix max_y = fix(map_rows() - 1);
+    const fix max_x = fix(cols - 1);
+    const fix max_y = fix(rows - 1);
     fix cx = x / 2;
     fix cy = y / 2;
     if (cx < 0) cx = fix(0);
@@ -171,9 +173,25 @@ fix relief_height(fix x, fix y)
     const fix fx = fix::raw(cx.v & 0xFFFF), fy = fix::raw(cy.v & 0xFFFF);
     const unsigned char* row = relief_bitty->line[j];
     const fix h00 = fix::raw(row[i] << 15);
-    const fix h10 = i + 1 < map_columns() ? fix::raw(row[i + 1] << 15) : h00;
-    const fix h01 = j + 1 < map_rows() ? fix::raw(relief_bitty->line[j + 1][i] << 15) : h00;
+    const fix h10 = i + 1 < cols ? fix::raw(row[i + 1] << 15) : h00;
+    const fix h01 = j + 1 < rows ? fix::raw(relief_bitty->line[j + 1][i] << 15) : h00;
     return h00 + fx * (h10 - h00) + fy * (h01 - h00);
+}
+
+// The normal from the height there and one unit on in x and in y.
+inline FixVector3 normal_on_map(fix x, fix y, fix h, int cols, int rows)
+{
+    const fix hx = height_on_map(x + fix(1), y, cols, rows);
+    const fix hy = height_on_map(x, y + fix(1), cols, rows);
+    return FixVector3(-(hx - h), -(hy - h), fix(1));
+}
+
+}  // namespace
+
+fix relief_height(fix x, fix y)
+{
+    CHECK(relief_bitty);
+    return height_on_map(x, y, map_columns(), map_rows());
 }
 
 fix relief_height(const FixVector2& p) { return relief_height(p.x, p.y); }
@@ -189,14 +207,23 @@ fix relief_height_coarse(const FixVector3& p)
 
 FixVector3 relief_normal(fix x, fix y)
 {
-    const fix h = relief_height(x, y);
-    const fix hx = relief_height(x + fix(1), y);
-    const fix hy = relief_height(x, y + fix(1));
-    return FixVector3(-(hx - h), -(hy - h), fix(1));
+    CHECK(relief_bitty);
+    const int cols = map_columns(), rows = map_rows();
+    return normal_on_map(x, y, height_on_map(x, y, cols, rows), cols, rows);
 }
 
 FixVector3 relief_normal(const FixVector2& p) { return relief_normal(p.x, p.y); }
 FixVector3 relief_normal(const FixVector3& p) { return relief_normal(p.x, p.y); }
+
+GroundPoint relief_ground(const FixVector3& p)
+{
+    CHECK(relief_bitty);
+    const int cols = map_columns(), rows = map_rows();
+    GroundPoint g;
+    g.height = height_on_map(p.x, p.y, cols, rows);
+    g.normal = normal_on_map(p.x, p.y, g.height, cols, rows);
+    return g;
+}
 
 int terrain_type_at(const FixVector3& p)
 {

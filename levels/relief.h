@@ -48,6 +48,13 @@ fix relief_height_coarse(const FixVector3& p);
 FixVector3 relief_normal(fix x, fix y);
 FixVector3 relief_normal(const FixVector2& p);
 FixVector3 relief_normal(const FixVector3& p);
+// Both at one point, from one look-up: what relief_height and relief_normal
+// give there.
+struct GroundPoint {
+    fix height;
+    FixVector3 normal;
+};
+GroundPoint relief_ground(const FixVector3& p);
 int terrain_type_at(const FixVector3& p);
 // The ground height straight from the hill list, for what is being edited.
 fix hill_height_at(fix x, fix y);

@@ -168,6 +168,33 @@ TEST_F(ReliefTest, HeightIsPlanarOverThreeCells)
     EXPECT_EQ(relief_height(fix(201), fix(200)), fix(25));
 }
 
+TEST_F(ReliefTest, OneGroundLookupGivesTheHeightAndNormalOfTheTwo)
+{
+    add_hill(300, 400, 1, 90);
+    add_hill(1000, 1000, 2, -40);
+    calc_relief();
+    // On the slopes, at odd raw values, on the last cells and outside.
+    const struct {
+        int32_t x, y;
+    } points[] = {
+        {fix(300).v, fix(430).v},   {fix(287.3).v, fix(401.9).v}, {0x1234567, 0x0ABCDEF},
+        {fix(1023).v, fix(1023).v}, {fix(1022.5).v, fix(600).v},  {fix(-3).v, fix(2000).v},
+        {fix(4000).v, fix(-1).v},   {-1, -1},
+    };
+    for (const auto& p : points) {
+        const FixVector3 at(fix::raw(p.x), fix::raw(p.y), fix(0));
+        const GroundPoint g = relief_ground(at);
+        const FixVector3 n = relief_normal(at);
+        EXPECT_EQ(g.height, relief_height(at)) << p.x << " " << p.y;
+        EXPECT_EQ(g.normal.x, n.x) << p.x << " " << p.y;
+        EXPECT_EQ(g.normal.y, n.y) << p.x << " " << p.y;
+        EXPECT_EQ(g.normal.z, fix(1));
+    }
+    // Beyond the hill's top in +y the ground falls away, and the normal
+    // leans that way.
+    EXPECT_GT(relief_ground(FixVector3(fix(300), fix(430), fix(0))).normal.y, fix(0));
+}
+
 TEST_F(ReliefTest, PictureOfFlatGroundIsOneBandLiftedTwentyRows)
 {
     calc_relief();

@@ -112,7 +112,11 @@ struct OneWheel {
         car.place_wheels();
         for (Axle& a : car.axles) {
             a.spin = fix(0);
-            for (Wheel& w : a.wheels) w.on_ground = false;
+            for (Wheel& w : a.wheels) {
+                // As the sub-step's ground test leaves it.
+                w.ground_normal = relief_ground(w.contact_world).normal;
+                w.on_ground = false;
+            }
         }
         wheel().on_ground = true;
         car.velocity = FixVector3(fix(vx), fix(vy), fix(0));
