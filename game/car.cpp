@@ -94,7 +94,7 @@ CarNode::CarNode(bool human)
       speed(fix(0)), screen_pos(zero2), start_frame(0), finish_frame(0), lap_start_frame(0),
       total_time(0), whoops_count(0), hogs_splatted(0), finished(false), image{0, 0, 0},
       sprite_centre(zero2), sprite_pos(zero2), sprite_bitmap(nullptr), shadow_pos(zero2),
-      shadow_bitmap(nullptr), last_x_ok_frame(0), last_y_ok_frame(0), last_upright_frame(0),
+      shadow_bitmap(nullptr), shadow_x1(0), shadow_y1(0), shadow_x2(-1), shadow_y2(-1), last_x_ok_frame(0), last_y_ok_frame(0), last_upright_frame(0),
       reposition_frame(0), last_input_frame(0), is_human(human), upside_down(false),
       touching_ground(false), current_checkpoint(nullptr), lap(0), car_number(0),
       engine_rev(fix(0)), impact_volume(0), last_thump_frame(0), with_sounds(false),

@@ -87,6 +87,8 @@ public:
     BITMAP* sprite_bitmap;
     FixVector2 shadow_pos;
     BITMAP* shadow_bitmap;
+    int shadow_x1, shadow_y1;     // the box in shadow_bitmap that holds the shadow's polygon,
+    int shadow_x2, shadow_y2;     // inclusive; empty while x2 < x1
     int last_x_ok_frame;
     int last_y_ok_frame;
     int last_upright_frame;

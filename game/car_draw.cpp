@@ -1,4 +1,6 @@
 // A car on the screen: its image, wheels and shadow composed, then drawn.
+#include <algorithm>
+
 #include "game/car.h"
 #include "game/palette.h"
 #include "game/race.h"
@@ -26,14 +28,27 @@ void draw_shadow_polygon(CarNode& car)
 {
     const FixVector2 c = world_to_screen(car.position);
     int points[8];
+    int x1 = 0x7FFFFFFF, y1 = 0x7FFFFFFF, x2 = -0x7FFFFFFF, y2 = -0x7FFFFFFF;
     for (int k = 0; k < 4; k++) {
         const FixVector2 s = world_to_screen(car.world_corners[car.faces[3].corners[k]]);
-        points[2 * k] = fixtoi(s.x - c.x + car.sprite_centre.x);
-        points[2 * k + 1] = fixtoi(s.y - c.y + car.sprite_centre.y + shadow_drop);
+        const int x = fixtoi(s.x - c.x + car.sprite_centre.x);
+        const int y = fixtoi(s.y - c.y + car.sprite_centre.y + shadow_drop);
+        points[2 * k] = x;
+        points[2 * k + 1] = y;
+        x1 = std::min(x1, x);
+        y1 = std::min(y1, y);
+        x2 = std::max(x2, x);
+        y2 = std::max(y2, y);
     }
     drawing_mode(DRAW_MODE_MASKED_PATTERN, shadow_pattern, 0, 0);
     polygon(car.shadow_bitmap, 4, points, shadow_colour);
     solid_mode();
+    // The polygon fills no pixel beyond its corners: only that box of the
+    // bitmap need be drawn.
+    car.shadow_x1 = std::max(x1, 0);
+    car.shadow_y1 = std::max(y1, 0);
+    car.shadow_x2 = std::min(x2, car.shadow_bitmap->w - 1);
+    car.shadow_y2 = std::min(y2, car.shadow_bitmap->h - 1);
 }
 
 }  // namespace
@@ -144,6 +159,8 @@ void CarNode::draw_shadow()
     const int x = fixtoi(shadow_pos.x), y = fixtoi(shadow_pos.y);
     if (!shown_this_frame(*this)) return;
 
-    draw_sprite(work_bitmap, shadow_bitmap, x, y);
+    if (shadow_x1 <= shadow_x2 && shadow_y1 <= shadow_y2)
+        masked_blit(shadow_bitmap, work_bitmap, shadow_x1, shadow_y1, x + shadow_x1, y + shadow_y1,
+                    shadow_x2 - shadow_x1 + 1, shadow_y2 - shadow_y1 + 1);
     shadow_ras.add(x, y, x + shadow_bitmap->w, y + shadow_bitmap->h);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <unistd.h>
@@ -133,6 +134,56 @@ TEST(CarDraw, TheShadowIsTheBottomFaceOnTheGroundThroughTheChecker)
         for (int x = 0; x < sh->w; x++)
             if (getpixel(sh, x, y) && getpixel(work_bitmap, x0 + x, y0 + y) != 30) drawn++;
     EXPECT_EQ(drawn, pixels);
+}
+
+// Rows of two bitmaps of one size that differ.
+int rows_differing(BITMAP* a, BITMAP* b)
+{
+    int n = 0;
+    for (int y = 0; y < a->h; y++) n += std::memcmp(a->line[y], b->line[y], (size_t)a->w) != 0;
+    return n;
+}
+
+TEST(CarDraw, TheShadowsBoxHoldsAllOfItAndDrawsWhatTheWholeBitmapWould)
+{
+    Scene s;
+    TestCar& car = s.car;
+    BITMAP* want = create_bitmap(work_bitmap->w, work_bitmap->h);
+    int checked = 0;
+    // Every way up, at the middle and across each edge of the picture.
+    const double places[][2] = {{320, 600}, {5, 600}, {635, 600}, {320, 10}, {320, 955}};
+    for (const auto& at : places) {
+        for (int heading = 0; heading < 256; heading += 16) {
+            for (int roll : {0, 20, 64, 100, 128, 200}) {
+                for (int pitch : {0, 30, -40}) {
+                    car.orientation = fix_identity_matrix;
+                    fix_matrix_rotate_x(car.orientation, fix(roll));
+                    fix_matrix_rotate_y(car.orientation, fix(pitch));
+                    fix_matrix_rotate_z(car.orientation, fix(heading));
+                    car.position.x = fix(at[0]);
+                    car.position.y = fix(at[1]);
+                    car.render_sprite();
+                    BITMAP* sh = car.shadow_bitmap;
+                    int outside = 0;
+                    for (int y = 0; y < sh->h; y++)
+                        for (int x = 0; x < sh->w; x++)
+                            if (getpixel(sh, x, y) &&
+                                (x < car.shadow_x1 || x > car.shadow_x2 || y < car.shadow_y1 || y > car.shadow_y2))
+                                outside++;
+                    EXPECT_EQ(outside, 0) << heading << " " << roll << " " << pitch;
+
+                    blit(background_bitmap, work_bitmap, 0, 0, 0, 0, work_bitmap->w, work_bitmap->h);
+                    blit(background_bitmap, want, 0, 0, 0, 0, want->w, want->h);
+                    car.draw_shadow();
+                    draw_sprite(want, sh, fixtoi(car.shadow_pos.x), fixtoi(car.shadow_pos.y));
+                    EXPECT_EQ(rows_differing(work_bitmap, want), 0) << at[0] << " " << at[1] << " " << heading;
+                    checked += count_colour(sh, 1) > 0;
+                }
+            }
+        }
+    }
+    destroy_bitmap(want);
+    EXPECT_GT(checked, 1000);
 }
 
 TEST(CarDraw, WheelsOnTheViewersSideAreDrawnOverTheBody)
