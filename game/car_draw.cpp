@@ -7,6 +7,7 @@
 #include "game/screen.h"
 #include "levels/fixed_line.h"
 #include "levels/relief.h"
+#include "platform/polygon_cache.h"
 #include "renderer/car_model.h"
 
 namespace {
@@ -40,9 +41,7 @@ void draw_shadow_polygon(CarNode& car)
         x2 = std::max(x2, x);
         y2 = std::max(y2, y);
     }
-    drawing_mode(DRAW_MODE_MASKED_PATTERN, shadow_pattern, 0, 0);
-    polygon(car.shadow_bitmap, 4, points, shadow_colour);
-    solid_mode();
+    plat_polygon_masked_pattern(car.shadow_bitmap, 4, points, shadow_pattern, shadow_colour);
     // The polygon fills no pixel beyond its corners: only that box of the
     // bitmap need be drawn.
     car.shadow_x1 = std::max(x1, 0);

@@ -41,6 +41,7 @@
 #include "gui/prefs.h"
 #include "levels/level.h"
 #include "levels/relief.h"
+#include "platform/polygon_cache.h"
 #include "renderer/carpal.h"
 #include "renderer/sprite_table.h"
 #include "support/autopilot.h"
@@ -292,5 +293,7 @@ int main(int argc, char** argv)
         }
     }
     Autopilot::release();
+    const PolygonCacheCounts pc = plat_polygon_cache_counts();
+    std::printf("polygons: %ld shapes filled by the library, %ld drawn from kept rows\n", pc.learnt, pc.reused);
     return 0;
 }
