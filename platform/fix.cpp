@@ -6,17 +6,10 @@
 
 #include "platform/allegro_base.h"
 
-int32_t ftofix22(double x)
+int32_t ftofix_saturated(double x)
 {
-    if (x > 32767.0) {
-        errno = ERANGE;
-        return 0x7FFFFFFF;
-    }
-    if (x < -32768.0) {
-        errno = ERANGE;
-        return (int32_t)0x80000000u;
-    }
-    return (int32_t)(x * 65536.0 + (x < 0 ? -0.5 : 0.5));
+    errno = ERANGE;
+    return x > 0 ? 0x7FFFFFFF : (int32_t)0x80000000u;
 }
 
 int32_t fmul_saturated(int32_t x, int32_t y)
@@ -25,27 +18,11 @@ int32_t fmul_saturated(int32_t x, int32_t y)
     return ((x < 0) != (y < 0)) ? -0x7FFFFFFF : 0x7FFFFFFF;
 }
 
-int32_t fdiv(int32_t x, int32_t y)
+int32_t fdiv_saturated(int32_t x, int32_t y)
 {
-    bool negative = (x < 0) != (y < 0);
-    uint64_t ax = (uint64_t)std::llabs((int64_t)x);
-    uint64_t ay = (uint64_t)std::llabs((int64_t)y);
-    if (ay == 0) {
-        errno = ERANGE;
-        return x < 0 ? -0x7FFFFFFF : 0x7FFFFFFF;
-    }
-    if ((ax >> 16) >= ay) {
-        errno = ERANGE;
-        return negative ? -0x7FFFFFFF : 0x7FFFFFFF;
-    }
-    // |x| >> 16 < |y| still lets the quotient reach 2^32 (32767.0 / 0.5):
-    // anything past 31 bits saturates as well.
-    uint64_t q = (ax << 16) / ay;
-    if (q > 0x7FFFFFFF) {
-        errno = ERANGE;
-        return negative ? -0x7FFFFFFF : 0x7FFFFFFF;
-    }
-    return negative ? -(int32_t)q : (int32_t)q;
+    errno = ERANGE;
+    if (y == 0) return x < 0 ? -0x7FFFFFFF : 0x7FFFFFFF;
+    return ((x < 0) != (y < 0)) ? -0x7FFFFFFF : 0x7FFFFFFF;
 }
 
 int32_t fsqrt(int32_t x)

@@ -11,13 +11,19 @@
 #include "platform/allegro_base.h"
 
 // Raw 16.16 routines. Allegro's fixtof, itofix and fixtoi already behave as
-// they should; its ftofix does not, so the name is taken over.
-int32_t ftofix22(double x);
+// they should; its ftofix does not, so the name is taken over. The
+// conversion, the product and the quotient are inline, so that constants
+// fold and the physics' tens of thousands a frame cost no call; what
+// saturates (and sets errno) is out of line.
+[[gnu::cold, gnu::noinline]] int32_t ftofix_saturated(double x);
+inline int32_t ftofix22(double x)
+{
+    if (x > 32767.0 || x < -32768.0) return ftofix_saturated(x);
+    return (int32_t)(x * 65536.0 + (x < 0 ? -0.5 : 0.5));
+}
 #define ftofix ftofix22
 inline int32_t itofix_raw(int x) { return (int32_t)((uint32_t)x << 16); }
 inline int fixtoi_raw(int32_t x) { return (x >> 16) + ((x & 0x8000) >> 15); }
-// The product is inline: the physics makes some 60,000 a frame. The rare
-// saturated one (errno set) is out of line.
 [[gnu::cold, gnu::noinline]] int32_t fmul_saturated(int32_t x, int32_t y);
 inline int32_t fmul(int32_t x, int32_t y)
 {
@@ -25,7 +31,17 @@ inline int32_t fmul(int32_t x, int32_t y)
     if (__builtin_expect(r > INT32_MAX || r < INT32_MIN, 0)) return fmul_saturated(x, y);
     return (int32_t)r;
 }
-int32_t fdiv(int32_t x, int32_t y);
+// Truncated towards zero; a zero divisor or a quotient beyond 31 bits (its
+// magnitude 2^31 included) saturates.
+[[gnu::cold, gnu::noinline]] int32_t fdiv_saturated(int32_t x, int32_t y);
+inline int32_t fdiv(int32_t x, int32_t y)
+{
+    if (__builtin_expect(y != 0, 1)) {
+        const int64_t q = (int64_t)x * 65536 / y;
+        if (__builtin_expect(q >= -0x7FFFFFFF && q <= 0x7FFFFFFF, 1)) return (int32_t)q;
+    }
+    return fdiv_saturated(x, y);
+}
 int32_t fsqrt(int32_t x);
 int32_t fcos(int32_t angle);
 int32_t fsin(int32_t angle);
