@@ -49,6 +49,54 @@ void damp(FixVector3& v, int shift)
 // count doubles the value per step instead.
 fix shift_signed(fix a, int s) { return s >= 0 ? (a >> s) : (a << -s); }
 
+// Turning a point that lies a whole number of units from one already
+// turned: each product with a whole number is exact (the truncation of
+// m * (q + k) is that of m * q, plus m * k), so m * (q + k) is m * q plus
+// k times the columns of m, to the last bit, as long as no product
+// saturates: entries of m below 1024.0 and points within 32.0 of the body's
+// origin keep every product below 32768.0.
+const int32_t turn_limit = 1 << 26;
+const int32_t point_limit = 1 << 21;
+
+bool small_matrix(const FixMatrix& m)
+{
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            if ((uint32_t)(m.m[i][j].v + turn_limit) >= 2u * turn_limit) return false;
+    return true;
+}
+
+inline bool near_origin(const FixVector3& p)
+{
+    return (uint32_t)(p.x.v + point_limit) < 2u * point_limit && (uint32_t)(p.y.v + point_limit) < 2u * point_limit &&
+           (uint32_t)(p.z.v + point_limit) < 2u * point_limit;
+}
+
+inline bool whole_units(const FixVector3& d) { return ((d.x.v | d.y.v | d.z.v) & 0xFFFF) == 0; }
+
+// m * (from + d) from turned = m * from, for a whole-unit d.
+inline FixVector3 turned_on(const FixMatrix& m, const FixVector3& turned, const FixVector3& d)
+{
+    const uint32_t kx = (uint32_t)(d.x.v >> 16), ky = (uint32_t)(d.y.v >> 16), kz = (uint32_t)(d.z.v >> 16);
+    const auto row = [&](int i, fix t) {
+        return fix::raw((int32_t)((uint32_t)t.v + kx * (uint32_t)m.m[i][0].v + ky * (uint32_t)m.m[i][1].v +
+                                  kz * (uint32_t)m.m[i][2].v));
+    };
+    return FixVector3(row(0, turned.x), row(1, turned.y), row(2, turned.z));
+}
+
+// The suspension's axis is the same for every wheel of a car in a sub-step:
+// the last one worked out is kept.
+FixVector3 unit_axis(const FixVector3& d)
+{
+    static FixVector3 last_d(fix(0), fix(0), fix(0)), last_u(fix(0), fix(0), fix(0));
+    if (d.x != last_d.x || d.y != last_d.y || d.z != last_d.z) {
+        last_d = d;
+        last_u = unit_or_zero(d);
+    }
+    return last_u;
+}
+
 }  // namespace
 
 void CarNode::apply_force(const char* /*label*/, const FixVector3& at, const FixVector3& f)
@@ -61,7 +109,7 @@ void CarNode::apply_force(const char* /*label*/, const FixVector3& at, const Fix
 void CarNode::apply_wheel_force(const char* label, Wheel& wheel, const FixVector3& at, const FixVector3& f)
 {
     // The suspension's axis, from the wheel centre down to the contact.
-    FixVector3 u = unit_or_zero(wheel.contact_world - wheel.centre_world);
+    FixVector3 u = unit_axis(wheel.contact_world - wheel.centre_world);
     fix s = dot(f, u);
     wheel.spring_force += s;
     apply_force(label, at, f - s * u);
@@ -78,17 +126,24 @@ void CarNode::clear_forces()
 void CarNode::place_wheels()
 {
     clear_forces();
+    // The hub lies whole units from the anchor and the contact whole units
+    // below the centre.
+    const bool small = small_matrix(orientation);
     for (Axle& axle : axles) {
         for (Wheel& w : axle.wheels) {
             const FixVector3 drop(fix(0), fix(0), w.spring_length);
+            const FixVector3 centre = w.centre - drop, contact = w.contact - drop;
+            const FixVector3 to_hub = w.hub - w.anchor, to_contact = w.contact - w.centre;
+            const bool exact = small && whole_units(to_hub) && whole_units(to_contact) && near_origin(w.anchor) &&
+                               near_origin(w.hub) && near_origin(centre) && near_origin(contact);
             w.anchor_rotated = orientation * w.anchor;
             w.anchor_world = w.anchor_rotated + position;
-            w.hub_rotated = orientation * w.hub;
+            w.hub_rotated = exact ? turned_on(orientation, w.anchor_rotated, to_hub) : orientation * w.hub;
             w.hub_world = w.hub_rotated + position;
-            w.centre_rotated = orientation * (w.centre - drop);
+            w.centre_rotated = orientation * centre;
             w.centre_world = w.centre_rotated + position;
             w.prev_contact_z = w.contact_world.z;
-            w.contact_rotated = orientation * (w.contact - drop);
+            w.contact_rotated = exact ? turned_on(orientation, w.centre_rotated, to_contact) : orientation * contact;
             w.contact_world = w.contact_rotated + position;
         }
     }

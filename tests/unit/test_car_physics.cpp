@@ -117,6 +117,47 @@ TEST(CarConstruction, BodyWheelsAndPictures)
     EXPECT_EQ(fr.hub_world.z, car.position.z - fix(4));
 }
 
+bool same(const FixVector3& a, const FixVector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+TEST(CarConstruction, WheelPointsAreTheOrientationTimesTheBodyPoints)
+{
+    // Every wheel point is orientation * point to the last bit, whatever the
+    // orientation: turned, skewed as between two re-orthonormalisations,
+    // or with entries so large that the products saturate; and whatever the
+    // geometry, the body's own or points moved by fractions of a unit.
+    CarWorld world;
+    TestCar car;
+    place_car(car, 300, 400);
+    std::srand(3);
+    int checked = 0;
+    for (int i = 0; i < 3000; i++) {
+        for (int r = 0; r < 3; r++)
+            for (int c = 0; c < 3; c++) {
+                const int kind = i % 4;
+                const int32_t span = kind == 0 ? 0x20000 : kind == 1 ? 0x4000000 : kind == 2 ? 0x7FFFFFFF : 0x200;
+                car.orientation.m[r][c] = fix::raw((int32_t)(((int64_t)std::rand() << 16 ^ std::rand()) % span));
+            }
+        set_up_car_body(car);
+        if (i % 5 == 4) car.axles[1].wheels[0].hub.y += fix::raw(std::rand() % 3000);
+        if (i % 7 == 6) car.axles[0].wheels[1].contact.x -= fix(std::rand() % 40);
+        for (Axle& a : car.axles)
+            for (Wheel& w : a.wheels) w.spring_length = fix::raw(std::rand() % (24 << 16) - (12 << 16));
+        car.place_wheels();
+        for (const Axle& a : car.axles)
+            for (const Wheel& w : a.wheels) {
+                const FixVector3 drop(fix(0), fix(0), w.spring_length);
+                EXPECT_TRUE(same(w.anchor_rotated, car.orientation * w.anchor)) << i;
+                EXPECT_TRUE(same(w.hub_rotated, car.orientation * w.hub)) << i;
+                EXPECT_TRUE(same(w.centre_rotated, car.orientation * (w.centre - drop))) << i;
+                EXPECT_TRUE(same(w.contact_rotated, car.orientation * (w.contact - drop))) << i;
+                EXPECT_TRUE(same(w.contact_world, w.contact_rotated + car.position)) << i;
+                EXPECT_TRUE(same(w.hub_world, w.hub_rotated + car.position)) << i;
+                checked++;
+            }
+    }
+    EXPECT_EQ(checked, 12000);
+}
+
 TEST(CarConstruction, DestroyingLeavesBothListsValid)
 {
     CarWorld world;
