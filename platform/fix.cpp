@@ -12,10 +12,10 @@ int32_t ftofix_saturated(double x)
     return x > 0 ? 0x7FFFFFFF : (int32_t)0x80000000u;
 }
 
-int32_t fmul_saturated(int32_t x, int32_t y)
+int32_t fmul_saturated(int64_t r)
 {
     errno = ERANGE;
-    return ((x < 0) != (y < 0)) ? -0x7FFFFFFF : 0x7FFFFFFF;
+    return r < 0 ? -0x7FFFFFFF : 0x7FFFFFFF;
 }
 
 int32_t fdiv_saturated(int32_t x, int32_t y)

@@ -24,11 +24,13 @@ inline int32_t ftofix22(double x)
 #define ftofix ftofix22
 inline int32_t itofix_raw(int x) { return (int32_t)((uint32_t)x << 16); }
 inline int fixtoi_raw(int32_t x) { return (x >> 16) + ((x & 0x8000) >> 15); }
-[[gnu::cold, gnu::noinline]] int32_t fmul_saturated(int32_t x, int32_t y);
+// A product saturates with its own sign, which is that of the shifted
+// product r, far from zero.
+[[gnu::cold, gnu::noinline]] int32_t fmul_saturated(int64_t r);
 inline int32_t fmul(int32_t x, int32_t y)
 {
     const int64_t r = ((int64_t)x * (int64_t)y) >> 16;
-    if (__builtin_expect(r > INT32_MAX || r < INT32_MIN, 0)) return fmul_saturated(x, y);
+    if (__builtin_expect(r != (int32_t)r, 0)) return fmul_saturated(r);
     return (int32_t)r;
 }
 // Truncated towards zero; a zero divisor or a quotient beyond 31 bits (its

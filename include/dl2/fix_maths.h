@@ -66,7 +66,7 @@ inline FixVector3 cross(const FixVector3& a, const FixVector3& b)
 {
     return FixVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
-inline FixVector3 operator*(const FixMatrix& a, const FixVector3& p)
+[[gnu::always_inline]] inline FixVector3 operator*(const FixMatrix& a, const FixVector3& p)
 {
     return FixVector3(a.m[0][0] * p.x + a.m[0][1] * p.y + a.m[0][2] * p.z,
                       a.m[1][0] * p.x + a.m[1][1] * p.y + a.m[1][2] * p.z,
