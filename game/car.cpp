@@ -93,8 +93,9 @@ CarNode::CarNode(bool human)
       angular_velocity(zero3), torque(zero3), colour(0), side_colour(0), top_colour(0),
       speed(fix(0)), screen_pos(zero2), start_frame(0), finish_frame(0), lap_start_frame(0),
       total_time(0), whoops_count(0), hogs_splatted(0), finished(false), image{0, 0, 0},
-      sprite_centre(zero2), sprite_pos(zero2), sprite_bitmap(nullptr), shadow_pos(zero2),
-      shadow_bitmap(nullptr), shadow_x1(0), shadow_y1(0), shadow_x2(-1), shadow_y2(-1), last_x_ok_frame(0), last_y_ok_frame(0), last_upright_frame(0),
+      sprite_centre(zero2), sprite_pos(zero2), sprite_bitmap(nullptr), sprite_box(PixelBox::none()),
+      shadow_pos(zero2), shadow_bitmap(nullptr), shadow_box(PixelBox::none()), last_x_ok_frame(0),
+      last_y_ok_frame(0), last_upright_frame(0),
       reposition_frame(0), last_input_frame(0), is_human(human), upside_down(false),
       touching_ground(false), current_checkpoint(nullptr), lap(0), car_number(0),
       engine_rev(fix(0)), impact_volume(0), last_thump_frame(0), with_sounds(false),
@@ -153,6 +154,9 @@ CarNode::CarNode(bool human)
     sprite_centre = FixVector2(fix(r), fix(r));
     sprite_bitmap = create_bitmap(2 * r, 2 * r);
     shadow_bitmap = create_bitmap(2 * r, 2 * r);
+    // Not yet cleared: the first picture clears them whole.
+    sprite_box = PixelBox::all_of(sprite_bitmap);
+    shadow_box = PixelBox::all_of(shadow_bitmap);
 
     engine_rev = fix(0);
     impact_volume = 0;

@@ -14,6 +14,7 @@
 #include "game/object.h"
 #include "game/dirty_rect.h"
 #include "platform/plat.h"
+#include "platform/sprite_part.h"
 #include "renderer/sprite_table.h"
 
 class TrackNode;
@@ -85,10 +86,10 @@ public:
     CarFace faces[6];             // face 3 is the bottom, the shadow's outline
     FixVector2 sprite_pos;
     BITMAP* sprite_bitmap;
+    PixelBox sprite_box;          // what of sprite_bitmap the picture covers; colour 0 elsewhere
     FixVector2 shadow_pos;
     BITMAP* shadow_bitmap;
-    int shadow_x1, shadow_y1;     // the box in shadow_bitmap that holds the shadow's polygon,
-    int shadow_x2, shadow_y2;     // inclusive; empty while x2 < x1
+    PixelBox shadow_box;          // the same for the shadow's polygon
     int last_x_ok_frame;
     int last_y_ok_frame;
     int last_upright_frame;

@@ -42,12 +42,15 @@ void draw_shadow_polygon(CarNode& car)
         y2 = std::max(y2, y);
     }
     plat_polygon_masked_pattern(car.shadow_bitmap, 4, points, shadow_pattern, shadow_colour);
-    // The polygon fills no pixel beyond its corners: only that box of the
-    // bitmap need be drawn.
-    car.shadow_x1 = std::max(x1, 0);
-    car.shadow_y1 = std::max(y1, 0);
-    car.shadow_x2 = std::min(x2, car.shadow_bitmap->w - 1);
-    car.shadow_y2 = std::min(y2, car.shadow_bitmap->h - 1);
+    // The polygon fills no pixel beyond its corners.
+    car.shadow_box = PixelBox{x1, y1, x2, y2};
+    car.shadow_box.clip_to(car.shadow_bitmap);
+}
+
+// A line's pixels lie between its ends.
+void take_in_line(PixelBox& box, const FixVector2& a, const FixVector2& b)
+{
+    box.take_in(fixtoi(a.x), fixtoi(a.y), fixtoi(b.x), fixtoi(b.y));
 }
 
 }  // namespace
@@ -74,7 +77,8 @@ FixVector2 project_sprite_point(const FixVector3& p, const FixVector2& centre, c
 
 void draw_car_image(CarNode& car)
 {
-    draw_table_sprite(car.sprite_bitmap, car.image, car.top_colour, car.side_colour, car.colour);
+    const PixelBox b = draw_table_sprite(car.sprite_bitmap, car.image, car.top_colour, car.side_colour, car.colour);
+    car.sprite_box.take_in(b.x1, b.y1, b.x2, b.y2);
 }
 
 void draw_wheel(CarNode& car, int axle, int wheel, int spoke)
@@ -95,17 +99,21 @@ void draw_wheel(CarNode& car, int axle, int wheel, int spoke)
         const FixVector2 p = project_sprite_point(vertex[k], car.sprite_centre, car.image);
         points[2 * k] = fixtoi(p.x);
         points[2 * k + 1] = fixtoi(p.y);
+        // A polygon fills no pixel beyond its corners.
+        car.sprite_box.take_in(points[2 * k], points[2 * k + 1], points[2 * k], points[2 * k + 1]);
     }
     polygon(car.sprite_bitmap, 6, points, wheel_colour);
 
     const FixVector2 anchor = project_sprite_point(w.anchor_rotated, car.sprite_centre, car.image);
     const FixVector2 centre = project_sprite_point(w.centre_rotated, car.sprite_centre, car.image);
     draw_fixed_line(car.sprite_bitmap, &anchor, &centre, wheel_colour);
+    take_in_line(car.sprite_box, anchor, centre);
 
     if (spoke) {
         const FixVector2 p0 = project_sprite_point(vertex[0], car.sprite_centre, car.image);
         const FixVector2 p3 = project_sprite_point(vertex[3], car.sprite_centre, car.image);
         draw_fixed_line(car.sprite_bitmap, &p0, &p3, spoke_colour);
+        take_in_line(car.sprite_box, p0, p3);
     }
 }
 
@@ -113,8 +121,10 @@ void CarNode::render_sprite()
 {
     // The shadow and the next ground test start from the last sub-step.
     update_corners();
-    clear_to_color(sprite_bitmap, 0);
-    clear_to_color(shadow_bitmap, 0);
+    // Only what the last pictures covered is not colour 0 already.
+    plat_clear_part(sprite_bitmap, sprite_box);
+    plat_clear_part(shadow_bitmap, shadow_box);
+    sprite_box = PixelBox::none();
 
     image = view_image(orientation);
     debug_bar_1(63, 0, 63);
@@ -136,6 +146,7 @@ void CarNode::render_sprite()
         for (int j = 0; j < 2; j++)
             if (axles[i].wheels[j].drawn_after_body) draw_wheel(*this, i, j, spoke_colour);
 
+    sprite_box.clip_to(sprite_bitmap);
     debug_bar_1(63, 63, 63);
     draw_shadow_polygon(*this);
 }
@@ -148,7 +159,7 @@ void CarNode::draw()
     if (!shown_this_frame(*this)) return;
 
     // What was drawn over the body image was mirrored beforehand.
-    draw_sprite_mirrored(work_bitmap, sprite_bitmap, x, y, image);
+    plat_draw_sprite_part(work_bitmap, sprite_bitmap, x, y, sprite_box, image.h_flipped, image.v_flipped);
     sprite_ras.add(x, y, x + sprite_bitmap->w, y + sprite_bitmap->h);
 }
 
@@ -158,8 +169,6 @@ void CarNode::draw_shadow()
     const int x = fixtoi(shadow_pos.x), y = fixtoi(shadow_pos.y);
     if (!shown_this_frame(*this)) return;
 
-    if (shadow_x1 <= shadow_x2 && shadow_y1 <= shadow_y2)
-        masked_blit(shadow_bitmap, work_bitmap, shadow_x1, shadow_y1, x + shadow_x1, y + shadow_y1,
-                    shadow_x2 - shadow_x1 + 1, shadow_y2 - shadow_y1 + 1);
+    plat_draw_sprite_part(work_bitmap, shadow_bitmap, x, y, shadow_box, false, false);
     shadow_ras.add(x, y, x + shadow_bitmap->w, y + shadow_bitmap->h);
 }

@@ -128,7 +128,7 @@ RLE_SPRITE* render_table_image(int n)
     return s;
 }
 
-void draw_table_sprite(BITMAP* bmp, const BtImage& image, int top_colour, int side_colour, int colour)
+PixelBox draw_table_sprite(BITMAP* bmp, const BtImage& image, int top_colour, int side_colour, int colour)
 {
     (void)top_colour;
     (void)side_colour;
@@ -136,7 +136,9 @@ void draw_table_sprite(BITMAP* bmp, const BtImage& image, int top_colour, int si
     if (!table_sprites[n]) table_sprites[n] = render_table_image(n);
     const RLE_SPRITE* s = table_sprites[n];
     color_map = &car_colour_map;
-    draw_lit_rle_sprite(bmp, s, (bmp->w - s->w) / 2, (bmp->h - s->h) / 2, colour);
+    const int x = (bmp->w - s->w) / 2, y = (bmp->h - s->h) / 2;
+    draw_lit_rle_sprite(bmp, s, x, y, colour);
+    return PixelBox{x, y, x + s->w - 1, y + s->h - 1};
 }
 
 void draw_sprite_mirrored(BITMAP* dst, BITMAP* src, int x, int y, const BtImage& image)

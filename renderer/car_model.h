@@ -6,6 +6,7 @@
 
 #include "dl2/float_maths.h"
 #include "platform/plat.h"
+#include "platform/sprite_part.h"
 #include "renderer/sprite_table.h"
 
 const int CAR_MODEL_VERTICES = 8;
@@ -47,7 +48,8 @@ RLE_SPRITE* render_table_image(int n);
 // Table image image_number, centred on bmp and tinted through
 // car_colour_map with colour as the light; rendered first if missing. The
 // car's top and side colours do not enter the shared image (see above).
-void draw_table_sprite(BITMAP* bmp, const BtImage& image, int top_colour, int side_colour, int colour);
+// Returns the box of bmp the image covers.
+PixelBox draw_table_sprite(BITMAP* bmp, const BtImage& image, int top_colour, int side_colour, int colour);
 
 // Draws src at (x, y), colour 0 transparent, mirrored as the image's flags
 // say: the stored views are unmirrored.

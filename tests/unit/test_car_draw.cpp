@@ -12,6 +12,7 @@
 
 #include "game/dirty_rect.h"
 #include "game/screen.h"
+#include "renderer/car_model.h"
 #include "support/car_world.h"
 
 namespace {
@@ -144,46 +145,69 @@ int rows_differing(BITMAP* a, BITMAP* b)
     return n;
 }
 
-TEST(CarDraw, TheShadowsBoxHoldsAllOfItAndDrawsWhatTheWholeBitmapWould)
+// Pixels of b that are not colour 0 outside the box.
+int outside(BITMAP* b, const PixelBox& box)
+{
+    int n = 0;
+    for (int y = 0; y < b->h; y++)
+        for (int x = 0; x < b->w; x++)
+            if (getpixel(b, x, y) && (x < box.x1 || x > box.x2 || y < box.y1 || y > box.y2)) n++;
+    return n;
+}
+
+TEST(CarDraw, TheBoxesHoldAllOfBothPicturesAndDrawWhatTheWholeBitmapsWould)
 {
     Scene s;
     TestCar& car = s.car;
     BITMAP* want = create_bitmap(work_bitmap->w, work_bitmap->h);
+    BITMAP* sprite = create_bitmap(46, 46);
+    BITMAP* shadow = create_bitmap(46, 46);
     int checked = 0;
-    // Every way up, at the middle and across each edge of the picture.
+    // Every way up, at the middle and across each edge of the picture, one
+    // picture after the other in the same bitmaps.
     const double places[][2] = {{320, 600}, {5, 600}, {635, 600}, {320, 10}, {320, 955}};
     for (const auto& at : places) {
         for (int heading = 0; heading < 256; heading += 16) {
             for (int roll : {0, 20, 64, 100, 128, 200}) {
                 for (int pitch : {0, 30, -40}) {
+                    SCOPED_TRACE(testing::Message() << at[0] << " " << at[1] << " " << heading << " " << roll
+                                                    << " " << pitch);
                     car.orientation = fix_identity_matrix;
                     fix_matrix_rotate_x(car.orientation, fix(roll));
                     fix_matrix_rotate_y(car.orientation, fix(pitch));
                     fix_matrix_rotate_z(car.orientation, fix(heading));
                     car.position.x = fix(at[0]);
                     car.position.y = fix(at[1]);
+                    car.axles[0].steer_angle = fix(heading % 48 - 24);
                     car.render_sprite();
-                    BITMAP* sh = car.shadow_bitmap;
-                    int outside = 0;
-                    for (int y = 0; y < sh->h; y++)
-                        for (int x = 0; x < sh->w; x++)
-                            if (getpixel(sh, x, y) &&
-                                (x < car.shadow_x1 || x > car.shadow_x2 || y < car.shadow_y1 || y > car.shadow_y2))
-                                outside++;
-                    EXPECT_EQ(outside, 0) << heading << " " << roll << " " << pitch;
+                    EXPECT_EQ(outside(car.sprite_bitmap, car.sprite_box), 0);
+                    EXPECT_EQ(outside(car.shadow_bitmap, car.shadow_box), 0);
+                    // As drawn into bitmaps cleared whole.
+                    blit(car.sprite_bitmap, sprite, 0, 0, 0, 0, 46, 46);
+                    blit(car.shadow_bitmap, shadow, 0, 0, 0, 0, 46, 46);
+                    clear_to_color(car.sprite_bitmap, 0);
+                    clear_to_color(car.shadow_bitmap, 0);
+                    car.render_sprite();
+                    EXPECT_EQ(rows_differing(car.sprite_bitmap, sprite), 0);
+                    EXPECT_EQ(rows_differing(car.shadow_bitmap, shadow), 0);
 
                     blit(background_bitmap, work_bitmap, 0, 0, 0, 0, work_bitmap->w, work_bitmap->h);
                     blit(background_bitmap, want, 0, 0, 0, 0, want->w, want->h);
                     car.draw_shadow();
-                    draw_sprite(want, sh, fixtoi(car.shadow_pos.x), fixtoi(car.shadow_pos.y));
-                    EXPECT_EQ(rows_differing(work_bitmap, want), 0) << at[0] << " " << at[1] << " " << heading;
-                    checked += count_colour(sh, 1) > 0;
+                    car.draw();
+                    draw_sprite(want, car.shadow_bitmap, fixtoi(car.shadow_pos.x), fixtoi(car.shadow_pos.y));
+                    draw_sprite_mirrored(want, car.sprite_bitmap, fixtoi(car.sprite_pos.x), fixtoi(car.sprite_pos.y),
+                                         car.image);
+                    EXPECT_EQ(rows_differing(work_bitmap, want), 0);
+                    checked += count_colour(car.shadow_bitmap, 1) > 0 && car.image.h_flipped + car.image.v_flipped > 0;
                 }
             }
         }
     }
     destroy_bitmap(want);
-    EXPECT_GT(checked, 1000);
+    destroy_bitmap(sprite);
+    destroy_bitmap(shadow);
+    EXPECT_GT(checked, 500);
 }
 
 TEST(CarDraw, WheelsOnTheViewersSideAreDrawnOverTheBody)
