@@ -1,7 +1,7 @@
 // The work of one race frame on the largest shipped level: the real race
 // loop's frame with the retrace wait off, player 1 driven by the autopilot
-// so that the view scrolls as in a race, timed frame by frame on one core;
-// then as many frames again split into physics, drawing and screen update.
+// so that the view scrolls as in a race, timed frame by frame on one core,
+// whole and in three parts: physics, drawing and screen update.
 //
 // Modes: "hot" runs frame after frame; "paced" sleeps 12 ms (most of the
 // 1/70 s frame) before each timed frame, as the game does in its retrace
@@ -31,7 +31,6 @@
 
 #include "game/camera.h"
 #include "game/car.h"
-#include "game/hogs.h"
 #include "game/level_build.h"
 #include "game/messages.h"
 #include "game/race.h"
@@ -87,36 +86,49 @@ struct Times {
     std::vector<double> whole, physics, drawing, update;
 };
 
-// The frame's steps in the race loop's order, timed in three parts.
-void split_frame(Times& t)
+// The race frame's own calls mark where its parts begin and end: the
+// linker sends the race loop's calls of the car picture step and of the
+// view update through these (see CMakeLists.txt).
+Clock::time_point frame_start, first_picture, view_start, view_end;
+bool picture_seen = false;
+
+}  // namespace
+
+extern "C" void __real__ZN7CarNode13render_spriteEv(CarNode* car);
+extern "C" void __real__Z11update_viewP7CarNodeS0_(CarNode* a, CarNode* b);
+
+extern "C" void __wrap__ZN7CarNode13render_spriteEv(CarNode* car)
 {
-    Clock::time_point t0 = Clock::now();
-    frame_counter++;
-    for (CarNode* c = racing_cars.begin(); c; c = c->next()) {
-        c->check_checkpoint();
-        c->set_controls();
+    if (!picture_seen) {
+        picture_seen = true;
+        first_picture = Clock::now();
     }
-    const int sub_steps = 1 << (time_shift + 1);
-    for (int i = 0; i < sub_steps; i++) {
-        for (CarNode* c = racing_cars.begin(); c; c = c->next()) c->place_wheels();
-        racing_cars.car_to_car();
-        for (CarNode* c = racing_cars.begin(); c; c = c->next()) c->physics_step();
-    }
-    for (HogNode* h = hogs.begin(); h; h = h->next()) h->move();
-    Clock::time_point t1 = Clock::now();
-    for (CarNode* c = racing_cars.begin(); c; c = c->next()) c->render_sprite();
-    for (ObjectNode* o = active_objects.begin(); o; o = o->next()) o->draw_shadow();
-    for (CarNode* c = racing_cars.begin(); c; c = c->next())
-        if (!c->finished) c->draw_checkpoint_marker();
-    for (ObjectNode* o = active_objects.begin(); o; o = o->next()) o->draw();
-    update_depth_keys();
-    show_messages();
-    Clock::time_point t2 = Clock::now();
-    update_view(player1_car, nullptr);
-    Clock::time_point t3 = Clock::now();
-    t.physics.push_back(ms_between(t0, t1));
-    t.drawing.push_back(ms_between(t1, t2));
-    t.update.push_back(ms_between(t2, t3));
+    __real__ZN7CarNode13render_spriteEv(car);
+}
+
+extern "C" void __wrap__Z11update_viewP7CarNodeS0_(CarNode* a, CarNode* b)
+{
+    view_start = Clock::now();
+    __real__Z11update_viewP7CarNodeS0_(a, b);
+    view_end = Clock::now();
+}
+
+namespace {
+
+// One race frame, whole and in its parts: physics (with the controls and
+// the hogs) up to the first car picture, drawing up to the view update,
+// and the screen update.
+void timed_frame(Times& t)
+{
+    picture_seen = false;
+    frame_start = Clock::now();
+    race_frame();
+    const Clock::time_point end = Clock::now();
+    t.whole.push_back(ms_between(frame_start, end));
+    if (!picture_seen) first_picture = view_start;
+    t.physics.push_back(ms_between(frame_start, first_picture));
+    t.drawing.push_back(ms_between(first_picture, view_start));
+    t.update.push_back(ms_between(view_start, view_end));
 }
 
 double percentile(std::vector<double> v, int p)
@@ -157,7 +169,7 @@ void new_race(int cars, Autopilot& pilot)
     }
 }
 
-// One mode: `frames` whole frames, then as many split ones.
+// One mode: `frames` timed frames.
 Times run_mode(int frames, bool paced, Autopilot& pilot, int& views_moved)
 {
     Times t;
@@ -165,17 +177,10 @@ Times run_mode(int frames, bool paced, Autopilot& pilot, int& views_moved)
     for (int i = 0; i < frames; i++) {
         pilot.drive();
         if (paced) pause_before_frame();
-        Clock::time_point t0 = Clock::now();
-        race_frame();
-        t.whole.push_back(ms_between(t0, Clock::now()));
+        timed_frame(t);
         views_moved += view_x != last_x || view_y != last_y;
         last_x = view_x;
         last_y = view_y;
-    }
-    for (int i = 0; i < frames; i++) {
-        pilot.drive();
-        if (paced) pause_before_frame();
-        split_frame(t);
     }
     return t;
 }
@@ -294,6 +299,6 @@ int main(int argc, char** argv)
     }
     Autopilot::release();
     const PolygonCacheCounts pc = plat_polygon_cache_counts();
-    std::printf("polygons: %ld shapes filled by the library, %ld drawn from kept rows\n", pc.learnt, pc.reused);
+    std::printf("shadow polygons: %ld shapes filled by the library, %ld drawn from kept rows\n", pc.learnt, pc.reused);
     return 0;
 }
