@@ -7,7 +7,7 @@
 #include "game/screen.h"
 #include "levels/fixed_line.h"
 #include "levels/relief.h"
-#include "platform/polygon_cache.h"
+#include "platform/polygon_fill.h"
 #include "renderer/car_model.h"
 
 namespace {
@@ -102,7 +102,7 @@ void draw_wheel(CarNode& car, int axle, int wheel, int spoke)
         // A polygon fills no pixel beyond its corners.
         car.sprite_box.take_in(points[2 * k], points[2 * k + 1], points[2 * k], points[2 * k + 1]);
     }
-    polygon(car.sprite_bitmap, 6, points, wheel_colour);
+    plat_polygon(car.sprite_bitmap, 6, points, wheel_colour);
 
     const FixVector2 anchor = project_sprite_point(w.anchor_rotated, car.sprite_centre, car.image);
     const FixVector2 centre = project_sprite_point(w.centre_rotated, car.sprite_centre, car.image);

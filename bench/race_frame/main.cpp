@@ -40,7 +40,6 @@
 #include "gui/prefs.h"
 #include "levels/level.h"
 #include "levels/relief.h"
-#include "platform/polygon_cache.h"
 #include "renderer/carpal.h"
 #include "renderer/sprite_table.h"
 #include "support/autopilot.h"
@@ -298,7 +297,5 @@ int main(int argc, char** argv)
         }
     }
     Autopilot::release();
-    const PolygonCacheCounts pc = plat_polygon_cache_counts();
-    std::printf("shadow polygons: %ld shapes filled by the library, %ld drawn from kept rows\n", pc.learnt, pc.reused);
     return 0;
 }
