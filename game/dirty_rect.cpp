@@ -5,6 +5,7 @@
 #include "dl2/check.h"
 #include "game/palette.h"
 #include "game/screen.h"
+#include "platform/prefetch.h"
 
 // Constant-initialised, so records made by other units' static objects can
 // link in before main().
@@ -65,6 +66,14 @@ void Ras::blit_zone(int index)
 void Ras::update_all()
 {
     const int g = ras_generation, p = 1 - g;
+    // Every row this will read or write, asked for at once.
+    for (const Ras* r = ras_list; r; r = r->next)
+        for (const RasZone& z : r->zone)
+            if (z.on) {
+                plat_prefetch_rect(work_bitmap, z.min_x, z.min_y, z.max_x, z.max_y);
+                plat_prefetch_rect(screen, z.min_x, z.min_y, z.max_x, z.max_y);
+                plat_prefetch_rect(background_bitmap, z.min_x, z.min_y, z.max_x, z.max_y);
+            }
     for (Ras* r = ras_list; r; r = r->next) {
         const RasZone& cur = r->zone[g];
         const RasZone& prev = r->zone[p];

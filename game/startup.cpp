@@ -12,6 +12,7 @@
 #include "game/view.h"
 #include "gui/global_menus.h"
 #include "gui/prefs.h"
+#include "platform/large_bitmap.h"
 #include "renderer/carpal.h"
 
 bool use_sound = true;
@@ -94,10 +95,10 @@ void setup_graphics()
 
     setup_graphics_screen();
 
-    background_bitmap = create_bitmap(picture_w, picture_h);
+    background_bitmap = plat_create_large_bitmap(picture_w, picture_h);
     plat_set_clip(background_bitmap, 0, 0, picture_w - 1, picture_h - 1);
     clear_to_color(background_bitmap, 0);
-    work_bitmap = create_bitmap(picture_w, picture_h);
+    work_bitmap = plat_create_large_bitmap(picture_w, picture_h);
     plat_set_clip(work_bitmap, 0, 0, picture_w - 1, picture_h - 1);
     clear_to_color(work_bitmap, 2);
     clear_to_color(screen, 2);

@@ -9,6 +9,7 @@
 #include "levels/level.h"
 #include "levels/loading_banner.h"
 #include "levels/track.h"
+#include "platform/large_bitmap.h"
 
 float exp_table[512][512];
 BITMAP* relief_bitty = nullptr;
@@ -76,8 +77,8 @@ void init_relief()
         }
     }
     free_relief();
-    relief_bitty = create_bitmap(world_w / 2, world_h / 2);
-    ttype_bitty = create_bitmap(world_w / 2, world_h / 2);
+    relief_bitty = plat_create_large_bitmap(world_w / 2, world_h / 2);
+    ttype_bitty = plat_create_large_bitmap(world_w / 2, world_h / 2);
     CHECK(relief_bitty && ttype_bitty);
     set_clip_rect(relief_bitty, 0, 0, relief_bitty->w - 1, relief_bitty->h - 1);
     set_clip_rect(ttype_bitty, 0, 0, ttype_bitty->w - 1, ttype_bitty->h - 1);

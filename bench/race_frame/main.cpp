@@ -40,6 +40,7 @@
 #include "gui/prefs.h"
 #include "levels/level.h"
 #include "levels/relief.h"
+#include "platform/large_bitmap.h"
 #include "renderer/carpal.h"
 #include "renderer/sprite_table.h"
 #include "support/autopilot.h"
@@ -256,8 +257,8 @@ int main(int argc, char** argv)
     default_palette = (RGB*)datafile[1].dat;
     load_car_palette();
     load_table_sprites();
-    work_bitmap = create_bitmap(vw, vh);
-    background_bitmap = create_bitmap(vw, vh);
+    work_bitmap = plat_create_large_bitmap(vw, vh);
+    background_bitmap = plat_create_large_bitmap(vw, vh);
     shadow_pattern = create_bitmap(2, 2);
     clear_to_color(shadow_pattern, 0);
     putpixel(shadow_pattern, 0, 0, 1);

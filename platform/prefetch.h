@@ -1,0 +1,15 @@
+// Hints that bring parts of a bitmap into the cache ahead of their use. A
+// paced race frame starts with the caches as the rest of the machine left
+// them, and then waits on memory row after row of each rectangle it copies
+// or draws in the 2 MB bitmaps of the virtual screen; asking for all of
+// them first lets the waits overlap. Nothing is read or written.
+#ifndef KESTRIX_PLATFORM_PREFETCH_H
+#define KESTRIX_PLATFORM_PREFETCH_H
+
+#include "platform/allegro_base.h"
+
+// The rows of (x1, y1)-(x2, y2), far corner excluded, of a memory bitmap;
+// anything outside the bitmap and any other kind of bitmap is left alone.
+void plat_prefetch_rect(BITMAP* b, int x1, int y1, int x2, int y2);
+
+#endif
