@@ -9,7 +9,9 @@ game takes while it races ten cars (player 1 driven by the autopilot) at
 The program is build/bench/whole_game/bench_whole_game: the game's own
 main() with ten cars, the autopilot and a note of its first race frame. It
 runs from a private copy of build/run. A start is timed from just before the
-program is started to the note; the share is the process's CPU time (all its
+program is started to the note, with the steps of the start the program
+reports (when each began, how long it took) and its retrace waits; the share
+is the process's CPU time (all its
 threads, and the main thread alone) over --seconds of racing, begun 2 s after
 the first frame, with the main thread's wake-ups (context switches) per
 frame. --cpu pins the game to that core.
@@ -28,6 +30,7 @@ from harness import BUILD_DIR, Xvfb, fresh_run_dir, remove_run_dir  # noqa: E402
 
 PROGRAM = os.path.join(BUILD_DIR, "bench", "whole_game", "bench_whole_game")
 NOTE = "first race frame at "
+WAITS = "retrace waits before the first race frame: "
 TICK = os.sysconf("SC_CLK_TCK")
 
 
@@ -76,6 +79,21 @@ class Game:
             time.sleep(0.005)
         raise RuntimeError("no first race frame:\n" + self.output())
 
+    def steps(self):
+        """[(step, began ms after the start, took ms)] in order, a step seen
+        again numbered; and (retrace waits, ms waited) before the first frame."""
+        out, seen, waits = [], {}, (0, 0.0)
+        for line in self.output().splitlines():
+            f = line.split()
+            if len(f) == 4 and f[0] == "step":
+                seen[f[1]] = seen.get(f[1], 0) + 1
+                name = f[1] if seen[f[1]] == 1 else "%s #%d" % (f[1], seen[f[1]])
+                out.append((name, (int(f[2]) - self.t0) / 1e6, (int(f[3]) - int(f[2])) / 1e6))
+            elif line.startswith(WAITS):
+                n, ns = line[len(WAITS):].replace(",", "").split()[:2]
+                waits = (int(n), int(ns) / 1e6)
+        return out, waits
+
     def stop(self):
         if self.proc.poll() is None:
             self.proc.send_signal(signal.SIGTERM)
@@ -101,11 +119,15 @@ def main():
         run_dir = fresh_run_dir()
         try:
             shutil.copy2(PROGRAM, run_dir)
-            starts = []
+            starts, steps, waits = [], {}, []
             for _ in range(args.starts):
                 g = Game(x, run_dir, args.cpu)
                 try:
                     starts.append(g.first_frame_ms())
+                    found, w = g.steps()
+                    for name, began, took in found:
+                        steps.setdefault(name, []).append((began, took))
+                    waits.append(w)
                 finally:
                     g.stop()
             shares, main_shares, wakeups = [], [], []
@@ -130,6 +152,12 @@ def main():
 
     print("start to first race frame, %d starts: median %.0f ms (min %.0f, max %.0f)"
           % (len(starts), statistics.median(starts), min(starts), max(starts)))
+    print("  of which %d retrace waits, median %.1f ms waiting" % (
+        statistics.median(w[0] for w in waits), statistics.median(w[1] for w in waits)))
+    print("  steps (medians, ms): began after the start, took")
+    for name, times in sorted(steps.items(), key=lambda kv: statistics.median(t[0] for t in kv[1])):
+        print("    %-24s %7.1f %7.1f" % (name, statistics.median(t[0] for t in times),
+                                        statistics.median(t[1] for t in times)))
     print("racing ten cars at 70 Hz, %d runs of %.0f s: share of one core median %.1f %% (%s),"
           " main thread %.1f %%, main thread wake-ups per frame %.1f"
           % (len(shares), args.seconds, statistics.median(shares), ", ".join("%.1f" % s for s in shares),
