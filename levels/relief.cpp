@@ -70,10 +70,18 @@ double hill_height_sum(int x, int y)
 
 void init_relief()
 {
+    // The bell depends on the squared distance alone: each of those is
+    // worked out once (the start waits on this).
+    static float bell[65536];
+    static bool bell_made = false;
+    if (!bell_made) {
+        for (int r2 = 0; r2 < 65536; r2++) bell[r2] = (float)std::exp(-(r2 / 7281.0));
+        bell_made = true;
+    }
     for (int j = 0; j < 512; j++) {
         for (int i = 0; i < 512; i++) {
             int r2 = (i - 256) * (i - 256) + (j - 256) * (j - 256);
-            exp_table[j][i] = r2 < 65536 ? (float)std::exp(-(r2 / 7281.0)) : 0.0f;
+            exp_table[j][i] = r2 < 65536 ? bell[r2] : 0.0f;
         }
     }
     free_relief();
