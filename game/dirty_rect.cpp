@@ -6,6 +6,7 @@
 #include "game/palette.h"
 #include "game/screen.h"
 #include "platform/prefetch.h"
+#include "platform/screen_copy.h"
 
 // Constant-initialised, so records made by other units' static objects can
 // link in before main().
@@ -23,7 +24,7 @@ int area(const RasZone& z)
 
 void copy_to_screen(const RasZone& z)
 {
-    blit(work_bitmap, screen, z.min_x, z.min_y, z.min_x, z.min_y, z.max_x - z.min_x, z.max_y - z.min_y);
+    plat_copy_to_screen(work_bitmap, z.min_x, z.min_y, z.max_x - z.min_x, z.max_y - z.min_y);
 }
 
 }  // namespace

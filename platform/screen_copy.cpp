@@ -1,0 +1,51 @@
+#include "platform/screen_copy.h"
+
+#include <cstring>
+
+void plat_blit_changed(BITMAP* src, BITMAP* dst, int x, int y, int w, int h)
+{
+    if (!is_linear_bitmap(src) || !is_linear_bitmap(dst) || bitmap_color_depth(src) != 8 ||
+        bitmap_color_depth(dst) != 8) {
+        blit(src, dst, x, y, x, y, w, h);
+        return;
+    }
+    // The part of the rectangle that lies in both bitmaps; blit clips the same.
+    int x1 = x, y1 = y, x2 = x + w, y2 = y + h;
+    if (x1 < 0) x1 = 0;
+    if (y1 < 0) y1 = 0;
+    if (x2 > src->w) x2 = src->w;
+    if (x2 > dst->w) x2 = dst->w;
+    if (y2 > src->h) y2 = src->h;
+    if (y2 > dst->h) y2 = dst->h;
+    if (x1 >= x2 || y1 >= y2) {
+        blit(src, dst, x, y, x, y, w, h);
+        return;
+    }
+    const size_t n = (size_t)(x2 - x1);
+    int top = -1, bottom = -1, left = x2, right = x1 - 1;
+    for (int j = y1; j < y2; j++) {
+        const unsigned char* a = (const unsigned char*)bmp_read_line(src, j) + x1;
+        const unsigned char* b = (const unsigned char*)bmp_read_line(dst, j) + x1;
+        if (std::memcmp(a, b, n) == 0) continue;
+        if (top < 0) top = j;
+        bottom = j;
+        int l = 0;
+        while (a[l] == b[l]) l++;
+        int r = (int)n - 1;
+        while (a[r] == b[r]) r--;
+        if (x1 + l < left) left = x1 + l;
+        if (x1 + r > right) right = x1 + r;
+    }
+    bmp_unwrite_line(src);
+    bmp_unwrite_line(dst);
+    if (top < 0) return;
+    blit(src, dst, left, top, left, top, right - left + 1, bottom - top + 1);
+}
+
+void plat_copy_to_screen(BITMAP* src, int x, int y, int w, int h)
+{
+    if (is_memory_bitmap(screen))
+        blit(src, screen, x, y, x, y, w, h);
+    else
+        plat_blit_changed(src, screen, x, y, w, h);
+}
