@@ -67,14 +67,16 @@ void Ras::blit_zone(int index)
 void Ras::update_all()
 {
     const int g = ras_generation, p = 1 - g;
-    // Every row this will read or write, asked for at once.
+    // Every row this will read or write, asked for at once: both zones are
+    // copied to the screen, this frame's is restored from the picture.
     for (const Ras* r = ras_list; r; r = r->next)
-        for (const RasZone& z : r->zone)
-            if (z.on) {
-                plat_prefetch_rect(work_bitmap, z.min_x, z.min_y, z.max_x, z.max_y);
-                plat_prefetch_rect(screen, z.min_x, z.min_y, z.max_x, z.max_y);
-                plat_prefetch_rect(background_bitmap, z.min_x, z.min_y, z.max_x, z.max_y);
-            }
+        for (int i = 0; i < 2; i++) {
+            const RasZone& z = r->zone[i];
+            if (!z.on) continue;
+            plat_prefetch_rect(work_bitmap, z.min_x, z.min_y, z.max_x, z.max_y);
+            plat_prefetch_rect(screen, z.min_x, z.min_y, z.max_x, z.max_y);
+            if (i == g) plat_prefetch_rect(background_bitmap, z.min_x, z.min_y, z.max_x, z.max_y);
+        }
     for (Ras* r = ras_list; r; r = r->next) {
         const RasZone& cur = r->zone[g];
         const RasZone& prev = r->zone[p];

@@ -1,5 +1,7 @@
 #include "platform/prefetch.h"
 
+#include <cstddef>
+
 void plat_prefetch_rect(BITMAP* b, int x1, int y1, int x2, int y2)
 {
     if (!b || !is_memory_bitmap(b)) return;
@@ -8,9 +10,12 @@ void plat_prefetch_rect(BITMAP* b, int x1, int y1, int x2, int y2)
     if (x2 > b->w) x2 = b->w;
     if (y2 > b->h) y2 = b->h;
     if (x1 >= x2 || y1 >= y2) return;
-    for (int y = y1; y < y2; y++) {
-        const unsigned char* row = b->line[y];
-        for (int x = x1; x < x2; x += 64) __builtin_prefetch(row + x);
-        __builtin_prefetch(row + x2 - 1);
+    // Rows of a memory bitmap follow each other at a fixed distance.
+    const unsigned char* first = b->line[y1] + x1;
+    const ptrdiff_t pitch = y2 - y1 > 1 ? b->line[y1 + 1] - b->line[y1] : 0;
+    const int width = x2 - x1;
+    for (int y = y1; y < y2; y++, first += pitch) {
+        for (int x = 0; x < width; x += 64) __builtin_prefetch(first + x);
+        __builtin_prefetch(first + width - 1);
     }
 }
