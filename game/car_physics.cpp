@@ -103,7 +103,8 @@ void CarNode::apply_force(const char* /*label*/, const FixVector3& at, const Fix
 {
     FixVector3 r = at - position;
     force += f;
-    torque += cross(r, f);
+    // At the centre (gravity, the world's edge) the torque is zero exactly.
+    if (r.x.v | r.y.v | r.z.v) torque += cross(r, f);
 }
 
 void CarNode::apply_wheel_force(const char* label, Wheel& wheel, const FixVector3& at, const FixVector3& f)

@@ -114,7 +114,12 @@ void CarNode::apply_controls()
 void CarNode::tyre_forces()
 {
     const fix zero(0);
+    const FixVector3 col0(orientation.m[0][0], orientation.m[1][0], orientation.m[2][0]);
+    const FixVector3 col1(orientation.m[0][1], orientation.m[1][1], orientation.m[2][1]);
     for (Axle& axle : axles) {
+        // The way the axle's wheels point.
+        const fix delta = axle.steer_angle;
+        const FixVector3 h = fcos(delta) * col0 + fsin(delta) * col1;
         for (Wheel& w : axle.wheels) {
             if (!w.on_ground) continue;
 
@@ -123,10 +128,6 @@ void CarNode::tyre_forces()
             const FixVector3& n = w.ground_normal;
 
             // The rolling direction, laid into the ground plane.
-            const fix delta = axle.steer_angle;
-            const FixVector3 col0(orientation.m[0][0], orientation.m[1][0], orientation.m[2][0]);
-            const FixVector3 col1(orientation.m[0][1], orientation.m[1][1], orientation.m[2][1]);
-            const FixVector3 h = fcos(delta) * col0 + fsin(delta) * col1;
             const FixVector3 p = h - dot(h, n) * n;
             const FixVector3 f = unit_or_zero(p);
 
