@@ -46,6 +46,7 @@ void report(const char* step, long long begin, long long end)
 
 TIMED_STEP("parse_options", _Z13parse_optionsv)
 TIMED_STEP("load_table_sprites", _Z18load_table_spritesv)
+TIMED_STEP("load_config", _Z11load_configv)
 TIMED_STEP("load_level_bank", _Z15load_level_bankv)
 TIMED_STEP("blitz_init", _Z10blitz_initv)
 TIMED_STEP("plat_allegro_init", _Z17plat_allegro_initv)
