@@ -25,11 +25,6 @@ int32_t fdiv_saturated(int32_t x, int32_t y)
     return ((x < 0) != (y < 0)) ? -0x7FFFFFFF : 0x7FFFFFFF;
 }
 
-int32_t fsqrt(int32_t x)
-{
-    return x > 0 ? ftofix22(std::sqrt(x / 65536.0)) : 0;
-}
-
 // The cosine and arctangent tables are plain data in the library, safe to
 // read before it is started.
 int32_t fcos(int32_t angle)

@@ -6,6 +6,7 @@
 #ifndef KESTRIX_PLATFORM_FIX_H
 #define KESTRIX_PLATFORM_FIX_H
 
+#include <cmath>
 #include <cstdint>
 
 #include "platform/allegro_base.h"
@@ -44,7 +45,7 @@ inline int32_t fdiv(int32_t x, int32_t y)
     }
     return fdiv_saturated(x, y);
 }
-int32_t fsqrt(int32_t x);
+inline int32_t fsqrt(int32_t x) { return x > 0 ? ftofix22(std::sqrt(x / 65536.0)) : 0; }
 int32_t fcos(int32_t angle);
 int32_t fsin(int32_t angle);
 int32_t facos(int32_t x);

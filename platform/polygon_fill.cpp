@@ -183,6 +183,26 @@ bool suits(BITMAP* bmp, int vertices, const int* points)
     return true;
 }
 
+// n bytes of colour: the rows of small polygons are a few pixels long, too
+// short to be worth a call.
+inline void fill_row(unsigned char* d, int colour, int n)
+{
+    if (n > 16) {
+        std::memset(d, colour, (size_t)n);
+        return;
+    }
+    const uint64_t v = (uint64_t)(unsigned char)colour * 0x0101010101010101ull;
+    if (n >= 8) {
+        std::memcpy(d, &v, 8);
+        std::memcpy(d + n - 8, &v, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, &v, 4);
+        std::memcpy(d + n - 4, &v, 4);
+    } else {
+        for (int i = 0; i < n; i++) d[i] = (unsigned char)colour;
+    }
+}
+
 // The row span as the library's horizontal line clips it.
 inline bool clip_span(const BITMAP* bmp, int y, int& x1, int& x2)
 {
@@ -200,7 +220,7 @@ void plat_polygon(BITMAP* bmp, int vertices, const int* points, int colour)
         return;
     }
     scan(vertices, points, bmp->cb - 1, [bmp, colour](int y, int x1, int x2) {
-        if (clip_span(bmp, y, x1, x2)) std::memset(bmp->line[y] + x1, colour, (size_t)(x2 - x1 + 1));
+        if (clip_span(bmp, y, x1, x2)) fill_row(bmp->line[y] + x1, colour, x2 - x1 + 1);
     });
 }
 

@@ -62,7 +62,7 @@ inline FixVector3 operator*(fix k, const FixVector3& a) { return a * k; }
 inline FixVector3& operator+=(FixVector3& a, const FixVector3& b) { a = a + b; return a; }
 inline FixVector3& operator-=(FixVector3& a, const FixVector3& b) { a = a - b; return a; }
 inline fix dot(const FixVector3& a, const FixVector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline FixVector3 cross(const FixVector3& a, const FixVector3& b)
+[[gnu::always_inline]] inline FixVector3 cross(const FixVector3& a, const FixVector3& b)
 {
     return FixVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
