@@ -104,8 +104,8 @@ void Ras::update_all()
         const RasZone& z = r->zone[g];
         if (!z.on) continue;
         CHECK(z.min_x != -999);
-        blit(background_bitmap, work_bitmap, z.min_x, z.min_y, z.min_x, z.min_y, z.max_x - z.min_x,
-             z.max_y - z.min_y);
+        plat_blit(background_bitmap, work_bitmap, z.min_x, z.min_y, z.min_x, z.min_y, z.max_x - z.min_x,
+                  z.max_y - z.min_y);
         if (pattern_overlay) {
             drawing_mode(DRAW_MODE_MASKED_PATTERN, pattern_bitmap, 0, 0);
             rectfill(work_bitmap, z.min_x, z.min_y, z.max_x, z.max_y, 1);

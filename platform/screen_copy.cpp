@@ -2,6 +2,44 @@
 
 #include <cstring>
 
+void plat_blit(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h)
+{
+    if (src == dst || !dst->clip || !is_memory_bitmap(src) || !is_memory_bitmap(dst) ||
+        bitmap_color_depth(src) != 8 || bitmap_color_depth(dst) != 8) {
+        blit(src, dst, sx, sy, dx, dy, w, h);
+        return;
+    }
+    if (sx >= src->w || sy >= src->h || dx >= dst->cr || dy >= dst->cb) return;
+    if (sx < 0) {
+        w += sx;
+        dx -= sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        h += sy;
+        dy -= sy;
+        sy = 0;
+    }
+    if (sx + w > src->w) w = src->w - sx;
+    if (sy + h > src->h) h = src->h - sy;
+    if (dx < dst->cl) {
+        dx -= dst->cl;
+        w += dx;
+        sx -= dx;
+        dx = dst->cl;
+    }
+    if (dy < dst->ct) {
+        dy -= dst->ct;
+        h += dy;
+        sy -= dy;
+        dy = dst->ct;
+    }
+    if (dx + w > dst->cr) w = dst->cr - dx;
+    if (dy + h > dst->cb) h = dst->cb - dy;
+    if (w <= 0 || h <= 0) return;
+    for (int j = 0; j < h; j++) std::memcpy(dst->line[dy + j] + dx, src->line[sy + j] + sx, (size_t)w);
+}
+
 void plat_blit_changed(BITMAP* src, BITMAP* dst, int x, int y, int w, int h)
 {
     if (!is_linear_bitmap(src) || !is_linear_bitmap(dst) || bitmap_color_depth(src) != 8 ||
@@ -45,7 +83,7 @@ void plat_blit_changed(BITMAP* src, BITMAP* dst, int x, int y, int w, int h)
 void plat_copy_to_screen(BITMAP* src, int x, int y, int w, int h)
 {
     if (is_memory_bitmap(screen))
-        blit(src, screen, x, y, x, y, w, h);
+        plat_blit(src, screen, x, y, x, y, w, h);
     else
         plat_blit_changed(src, screen, x, y, w, h);
 }
