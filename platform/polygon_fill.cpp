@@ -6,7 +6,10 @@
 namespace {
 
 const int max_vertices = 16;
-const int coordinate_limit = 4096;
+// Below 2048 no edge's fixed-point set-up or step overflows an int (a flat
+// edge's step is its length times 2^19), so both fills compute alike;
+// beyond, the library's own arithmetic wraps.
+const int coordinate_limit = 2048;
 const int fraction_bits = 18;
 
 struct Edge {

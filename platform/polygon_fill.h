@@ -5,7 +5,7 @@
 // library's own scan conversion (16.16 edges with 18 fraction bits, the
 // same rounding, the same rules for the rows where edges begin and end and
 // the same order of crossing edges), writing the rows straight into the
-// bitmap. Anything else (another kind of bitmap, coordinates beyond 4096)
+// bitmap. Anything else (another kind of bitmap, coordinates beyond 2048)
 // goes to the library.
 #ifndef KESTRIX_PLATFORM_POLYGON_FILL_H
 #define KESTRIX_PLATFORM_POLYGON_FILL_H

@@ -130,4 +130,24 @@ TEST_F(PolygonFill, WheelHexagonsAtEveryTurnAndSlant)
     EXPECT_EQ(shapes, 64 * 12 * 4);
 }
 
+TEST_F(PolygonFill, ShapesReachingFarOutsideTheBitmap)
+{
+    // Edges thousands of pixels long, flat ones among them, on both sides of
+    // the size beyond which the edges' fixed-point steps would overflow.
+    const int shapes[][8] = {
+        {-2047, 30, 2047, 30, 2047, 31, -2047, 31},  {-1, 20, 4095, 20, 4095, 60, -1, 60},
+        {4095, 10, -1, 10, 30, 70, 30, 70},          {-2047, -2047, 2047, 2047, 2047, -2047, -2047, 2047},
+        {-4000, 5, 4000, 6, 4000, 75, -4000, 74},    {50, -3000, 51, 3000, 10, 3000, 9, -3000},
+        {-2048, 40, 2047, 41, -2048, 42, 2047, 43},  {0, 0, 4095, 79, 95, 0, -4095, 79},
+    };
+    int differing = 0;
+    for (const auto& points : shapes) {
+        for (int clipped = 0; clipped < 2; clipped++) {
+            ground((unsigned)(points[0] + clipped), clipped == 1);
+            if (!same(4, points, 33)) differing++;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
