@@ -11,6 +11,7 @@
 #include "platform/alsa_errors.h"
 #include "platform/display.h"
 #include "platform/quit_request.h"
+#include "platform/tick_wait.h"
 
 namespace {
 
@@ -24,11 +25,13 @@ PlatStandIn* stand_in = nullptr;
 // The tick the last plat_wait_retrace ended on, until a scroll has been
 // excused by it.
 bool retrace_waited = false;
+bool screen_blank = false;
 int retrace_waited_tick = 0;
 
 void tick_handler()
 {
     tick_count = tick_count + 1;
+    plat_wake_tick_sleepers(&tick_count);
 }
 END_OF_STATIC_FUNCTION(tick_handler)
 
@@ -155,18 +158,28 @@ void pause_once()
         rest(1);
 }
 
+// The real tick wakes its waiter when it comes: one wake-up a wait.
 void wait_for_next_tick()
 {
     const int t = current_tick();
+    if (!stand_in) {
+        plat_sleep_while_unchanged(&tick_count, t);
+        return;
+    }
     while (current_tick() == t) pause_once();
 }
 
 }  // namespace
 
+void plat_set_screen_blank(bool blank)
+{
+    screen_blank = blank;
+}
+
 void plat_wait_retrace()
 {
     plat_act_on_quit_request();
-    if (!plat_retrace_wait_enabled()) return;
+    if (!plat_retrace_wait_enabled() || screen_blank) return;
     wait_for_next_tick();
     retrace_waited = true;
     retrace_waited_tick = current_tick();
@@ -175,7 +188,7 @@ void plat_wait_retrace()
 void plat_wait_retrace_unless_waited()
 {
     plat_act_on_quit_request();
-    if (!plat_retrace_wait_enabled()) return;
+    if (!plat_retrace_wait_enabled() || screen_blank) return;
     // One wait excuses one scroll: a loop that goes on scrolling in the same
     // tick must not spin through the rest of it.
     if (retrace_waited && retrace_waited_tick == current_tick()) {
