@@ -60,6 +60,7 @@ void build_level()
 
     blit(background_bitmap, work_bitmap, 0, 0, 0, 0, virtual_x_max, virtual_y_max);
     blit(background_bitmap, screen, 0, 0, 0, 0, virtual_x_max, virtual_y_max);
+    plat_set_screen_blank(false);
 
     set_up_race();
 }

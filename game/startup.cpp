@@ -68,6 +68,9 @@ void blitz_init()
     install_keyboard();
     key_led_flag = 0;
 
+    // Until the first level picture the screen is blank: nothing to wait
+    // for the retrace for.
+    plat_set_screen_blank(true);
     setup_graphics();
     setup_mouse_cursor();
 }

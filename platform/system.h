@@ -25,8 +25,8 @@ int plat_start_allegro();
 void plat_install_timer();
 
 // Waits for the next tick, as DOS waited for the next retrace (vsync and
-// the menus). Returns at once when KESTRIX_NO_RETRACE_WAIT=1. Acts on a quit
-// request first.
+// the menus), asleep until the tick wakes it. Returns at once when
+// KESTRIX_NO_RETRACE_WAIT=1. Acts on a quit request first.
 void plat_wait_retrace();
 // The wait of a scroll: the same (the quit request included), but skipped
 // once after plat_wait_retrace has waited for the current tick, so that a
@@ -35,6 +35,10 @@ void plat_wait_retrace();
 // takes one tick a pass.
 void plat_wait_retrace_unless_waited();
 bool plat_retrace_wait_enabled();
+// While the screen is blank (the game's start, up to its first picture)
+// neither wait waits, as there is nothing on the screen that could tear;
+// both still act on a quit request.
+void plat_set_screen_blank(bool blank);
 
 // False once the library has shut down: Allegro 4.4 then crashes on freeing
 // a bitmap, which static destructors would otherwise do.

@@ -47,4 +47,22 @@ TEST(RetracePacing, AScrollInALaterTickThanTheVsyncWaitsAgain)
     EXPECT_EQ(m.tick(), busy_until + 1);
 }
 
+TEST(RetracePacing, NoTickIsWaitedForWhileTheScreenIsBlank)
+{
+    // The start, before the first picture: palettes set and the view put in
+    // place without waiting; then every wait waits again.
+    FakeScreen fake(640, 480, 2048, 1024);
+    ScriptedMachine m;
+    plat_set_screen_blank(true);
+    const int start = m.tick();
+    for (int i = 0; i < 10; i++) {
+        plat_vsync();
+        plat_scroll_screen(0, 0);
+    }
+    EXPECT_EQ(m.tick(), start);
+    plat_set_screen_blank(false);
+    for (int i = 0; i < 10; i++) plat_vsync();
+    EXPECT_EQ(m.tick(), start + 10);
+}
+
 }  // namespace
