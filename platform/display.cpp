@@ -82,7 +82,11 @@ void plat_vsync()
 void plat_set_palette(const RGB* pal)
 {
     plat_vsync();
-    set_palette_range(const_cast<RGB*>(pal), 0, 255, FALSE);
+    // The library converts and sends the whole virtual screen again for each
+    // palette; one the display shows already would change nothing.
+    int same = 0;
+    while (same < PAL_SIZE && shown_known[same] && same_colour(shown[same], pal[same])) same++;
+    if (same < PAL_SIZE) set_palette_range(const_cast<RGB*>(pal), 0, 255, FALSE);
     border_known = false;
     remember_shown(pal, 0, PAL_SIZE - 1);
 }

@@ -19,7 +19,8 @@ int plat_video_memory();
 int plat_scroll_screen(int x, int y);
 void plat_vsync();
 
-// set_pallete: waits for the retrace, then sets all 256 entries.
+// set_pallete: waits for the retrace, then sets all 256 entries, unless the
+// display shows that palette already.
 void plat_set_palette(const RGB* pal);
 
 // Entries from..to (inclusive) of pal, written in one call and only where

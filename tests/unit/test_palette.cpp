@@ -8,6 +8,7 @@
 #include "game/screen.h"
 #include "renderer/carpal.h"
 #include "support/fake_screen.h"
+#include "support/scripted_machine.h"
 
 namespace {
 
@@ -179,6 +180,26 @@ TEST_F(Palette, ARangeIsWrittenInOneCallAndOnlyWhereTheScreenDiffers)
     ASSERT_EQ(FakeDisplay::palette_writes().size(), 1u);
     EXPECT_EQ(last_write().from, 128);
     EXPECT_EQ(last_write().to, 255);
+}
+
+TEST_F(Palette, AWholePaletteTheDisplayShowsAlreadyIsNotWrittenAgainButStillWaits)
+{
+    ScriptedMachine m;
+    PALETTE p;
+    for (int i = 0; i < 256; i++) p[i] = rgb(i % 64, 7, 9);
+    FakeDisplay::palette_writes().clear();
+    const int start = m.tick();
+    plat_set_palette(p);
+    plat_set_palette(p);
+    EXPECT_EQ(FakeDisplay::palette_writes().size(), 1u);
+    // One entry differs: the whole palette goes again.
+    p[255] = rgb(1, 1, 1);
+    plat_set_palette(p);
+    ASSERT_EQ(FakeDisplay::palette_writes().size(), 2u);
+    EXPECT_EQ(last_write().from, 0);
+    EXPECT_EQ(last_write().to, 255);
+    EXPECT_TRUE(same(last_write().entries[255], rgb(1, 1, 1)));
+    EXPECT_EQ(m.tick(), start + 3);
 }
 
 }  // namespace
