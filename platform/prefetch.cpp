@@ -4,7 +4,7 @@
 
 void plat_prefetch_rect(BITMAP* b, int x1, int y1, int x2, int y2)
 {
-    if (!b || !is_memory_bitmap(b)) return;
+    if (!b || !is_linear_bitmap(b)) return;
     if (x1 < 0) x1 = 0;
     if (y1 < 0) y1 = 0;
     if (x2 > b->w) x2 = b->w;

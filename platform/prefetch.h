@@ -8,8 +8,10 @@
 
 #include "platform/allegro_base.h"
 
-// The rows of (x1, y1)-(x2, y2), far corner excluded, of a memory bitmap;
-// anything outside the bitmap and any other kind of bitmap is left alone.
+// The rows of (x1, y1)-(x2, y2), far corner excluded, of a bitmap whose rows
+// lie in memory (a memory bitmap, or the library's screen under X11, which
+// it keeps in memory and compares the dirty rectangles with); anything
+// outside the bitmap and any other kind of bitmap is left alone.
 void plat_prefetch_rect(BITMAP* b, int x1, int y1, int x2, int y2);
 
 #endif
