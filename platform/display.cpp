@@ -5,6 +5,7 @@
 
 #include "platform/mouse_speed.h"
 #include "platform/system.h"
+#include "platform/window_scroll.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ int plat_video_memory()
 
 int plat_scroll_screen(int x, int y)
 {
-    int r = scroll_screen(x, y);
+    int r = plat_window_scroll(x, y);
     plat_mouse_poll();
     plat_wait_retrace_unless_waited();
     return r;

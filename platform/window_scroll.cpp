@@ -1,0 +1,34 @@
+#include "platform/window_scroll.h"
+
+#include "platform/allegro_base.h"
+#include <xalleg.h>
+
+int plat_window_scroll(int x, int y)
+{
+    if (!gfx_driver || gfx_driver->id != GFX_XWINDOWS || _dispsw_status || !_xwin.display) return scroll_screen(x, y);
+    // Clipped as scroll_screen clips, which says so.
+    int r = 0;
+    if (x < 0 || x > VIRTUAL_W - SCREEN_W) {
+        x = x < 0 ? 0 : VIRTUAL_W - SCREEN_W;
+        r = -1;
+    }
+    const int h = _screen_split_position > 0 ? _screen_split_position : SCREEN_H;
+    if (y < 0 || y > VIRTUAL_H - h) {
+        y = y < 0 ? 0 : VIRTUAL_H - h;
+        r = -1;
+    }
+    // And as the window driver clips.
+    if (x > _xwin.virtual_width - _xwin.screen_width) x = _xwin.virtual_width - _xwin.screen_width;
+    if (y > _xwin.virtual_height - _xwin.screen_height) y = _xwin.virtual_height - _xwin.screen_height;
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    XLOCK();
+    if (_xwin.scroll_x != x || _xwin.scroll_y != y) {
+        _xwin.scroll_x = x;
+        _xwin.scroll_y = y;
+        (*_xwin_window_redrawer)(0, 0, _xwin.screen_width, _xwin.screen_height);
+        XFlush(_xwin.display);
+    }
+    XUNLOCK();
+    return r;
+}

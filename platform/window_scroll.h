@@ -1,0 +1,13 @@
+// The scroll of the library's X11 window. The library repaints the whole
+// window on every scroll and then waits until the X server has drawn it; a
+// race frame scrolls on most frames. Here the repaint is the same and goes
+// out at once, but the frame does not wait for the server to finish it:
+// the requests of one connection are carried out in order, so everything
+// drawn later lands after it, as before.
+#ifndef KESTRIX_PLATFORM_WINDOW_SCROLL_H
+#define KESTRIX_PLATFORM_WINDOW_SCROLL_H
+
+// scroll_screen(x, y), with the same result and the same window contents.
+int plat_window_scroll(int x, int y);
+
+#endif
