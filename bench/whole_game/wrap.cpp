@@ -75,16 +75,22 @@ extern "C" int __wrap__Z17plat_set_gfx_modeiiiii(int card, int w, int h, int vw,
     return r;
 }
 
-extern "C" void __real__Z17plat_wait_retracev();
-extern "C" void __wrap__Z17plat_wait_retracev()
-{
-    const long long begin = now_ns();
-    __real__Z17plat_wait_retracev();
-    if (!first_frame_seen) {
-        waited_ns += now_ns() - begin;
-        waits++;
+// Both retrace waits: the one of vsync and the menus, and the one of a
+// scroll.
+#define TIMED_WAIT(SYMBOL)                           \
+    extern "C" void __real_##SYMBOL();               \
+    extern "C" void __wrap_##SYMBOL()                \
+    {                                                \
+        const long long begin = now_ns();            \
+        __real_##SYMBOL();                           \
+        if (!first_frame_seen) {                     \
+            waited_ns += now_ns() - begin;           \
+            waits++;                                 \
+        }                                            \
     }
-}
+
+TIMED_WAIT(_Z17plat_wait_retracev)
+TIMED_WAIT(_Z31plat_wait_retrace_unless_waitedv)
 
 extern "C" void __real__Z10start_gamev();
 extern "C" void __wrap__Z10start_gamev()
