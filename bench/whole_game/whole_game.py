@@ -14,7 +14,8 @@ reports (when each began, how long it took) and its retrace waits; the share
 is the process's CPU time (all its
 threads, and the main thread alone) over --seconds of racing, begun 2 s after
 the first frame, with the main thread's wake-ups (context switches) per
-frame. --cpu pins the game to that core.
+frame, and the share and wake-ups of each of the library's other threads.
+--cpu pins the game to that core.
 """
 import argparse
 import os
@@ -41,13 +42,26 @@ def cpu_ticks(path):
     return int(fields[11]) + int(fields[12])
 
 
-def switches(pid):
+def switches(pid, tid=None):
     n = 0
-    with open("/proc/%d/task/%d/status" % (pid, pid)) as f:
+    with open("/proc/%d/task/%d/status" % (pid, pid if tid is None else tid)) as f:
         for line in f:
             if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
                 n += int(line.split()[1])
     return n
+
+
+def other_threads(pid):
+    """{thread id: (CPU ticks, switches)} of every thread but the main one."""
+    out = {}
+    for t in os.listdir("/proc/%d/task" % pid):
+        tid = int(t)
+        if tid != pid:
+            try:
+                out[tid] = (cpu_ticks("/proc/%d/task/%d/stat" % (pid, tid)), switches(pid, tid))
+            except OSError:
+                pass
+    return out
 
 
 class Game:
@@ -130,7 +144,7 @@ def main():
                     waits.append(w)
                 finally:
                     g.stop()
-            shares, main_shares, wakeups = [], [], []
+            shares, main_shares, wakeups, others = [], [], [], []
             for _ in range(args.runs):
                 g = Game(x, run_dir, args.cpu)
                 try:
@@ -139,9 +153,14 @@ def main():
                     pid = g.proc.pid
                     stat, task = "/proc/%d/stat" % pid, "/proc/%d/task/%d/stat" % (pid, pid)
                     w0, c0, m0, s0 = time.monotonic(), cpu_ticks(stat), cpu_ticks(task), switches(pid)
+                    t0 = other_threads(pid)
                     time.sleep(args.seconds)
                     w1, c1, m1, s1 = time.monotonic(), cpu_ticks(stat), cpu_ticks(task), switches(pid)
+                    t1 = other_threads(pid)
                     wall = w1 - w0
+                    # The library's threads, busiest first: share and wake-ups a second.
+                    others.append(sorted(((100.0 * (t1[t][0] - t0[t][0]) / TICK / wall, (t1[t][1] - t0[t][1]) / wall)
+                                          for t in t1 if t in t0), reverse=True))
                     shares.append(100.0 * (c1 - c0) / TICK / wall)
                     main_shares.append(100.0 * (m1 - m0) / TICK / wall)
                     wakeups.append((s1 - s0) / (wall * 70))
@@ -162,6 +181,9 @@ def main():
           " main thread %.1f %%, main thread wake-ups per frame %.1f"
           % (len(shares), args.seconds, statistics.median(shares), ", ".join("%.1f" % s for s in shares),
              statistics.median(main_shares), statistics.median(wakeups)))
+    for i in range(min(len(o) for o in others)):
+        print("  other thread %d: share %.1f %%, wake-ups a second %.0f"
+              % (i + 1, statistics.median(o[i][0] for o in others), statistics.median(o[i][1] for o in others)))
 
 
 if __name__ == "__main__":
