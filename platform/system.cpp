@@ -9,6 +9,7 @@
 
 #include "platform/allegro_base.h"
 #include "platform/alsa_errors.h"
+#include "platform/background_thread.h"
 #include "platform/display.h"
 #include "platform/quit_request.h"
 #include "platform/tick_wait.h"
@@ -85,6 +86,7 @@ void plat_allegro_init()
 {
     set_uformat(U_ASCII);
     if (early_done) allegro_exit();
+    plat_install_background_thread();
     if (allegro_init() != 0) {
         // No X display. A DOS machine always had one: the library starts
         // without it, and the first graphics mode is refused with the reason.
@@ -109,6 +111,7 @@ int plat_start_allegro()
 {
     set_uformat(U_ASCII);
     if (early_done) allegro_exit();
+    plat_install_background_thread();
     if (allegro_init() != 0) {
         if (!allegro_error[0]) {
             note_display_problem();
