@@ -24,9 +24,23 @@ int NewLevelButton::press(int)
     return 0;
 }
 
+namespace {
+
+// The level that takes the place of the current one when it is deleted: the
+// one before it (the last for the first), passing over levels too large for
+// the virtual screen, which could not be built; null when no other fits.
+LevelNode* level_to_take_over()
+{
+    for (LevelNode* l = current_level->cyclic_prev(); l && l != current_level; l = l->cyclic_prev())
+        if (l->width <= virtual_x_max && l->height <= virtual_y_max) return l;
+    return nullptr;
+}
+
+}  // namespace
+
 int DeleteLevelButton::press(int)
 {
-    if (levels->size() > 1) {
+    if (levels->size() > 1 && level_to_take_over()) {
         Menu confirm(String("REALLY DELETE ?"));
         String first("Delete level: ");
         first << current_level->name;
@@ -34,7 +48,7 @@ int DeleteLevelButton::press(int)
         confirm.add(new ReturnButton(String("No way!"), -1));
         // F1 and F2 (-999) have started a new game: nothing is deleted.
         if (confirm.run(0) == -998) {
-            LevelNode* prev = current_level->cyclic_prev();
+            LevelNode* prev = level_to_take_over();
             CHECK(prev);
             delete current_level;
             current_level = prev;

@@ -13,7 +13,8 @@ public:
 };
 
 // Deletes the current level after a confirmation, and makes the level
-// before it current; the only level is never deleted.
+// before it that fits the virtual screen current; the only level, or the
+// only one that fits, is never deleted.
 class DeleteLevelButton : public Button {
 public:
     DeleteLevelButton() : Button(String("Delete this level")) {}

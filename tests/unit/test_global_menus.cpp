@@ -327,6 +327,33 @@ TEST_F(LevelCommands, DeletingAsksFirstAndTheLevelBeforeBecomesCurrent)
     EXPECT_EQ(playing(sample_orch5).count, 0);
 }
 
+TEST_F(LevelCommands, ALevelTooLargeForTheVirtualScreenNeverTakesTheDeletedOnesPlace)
+{
+    // The last level is wider than this machine's virtual screen (a bank
+    // made where there was more video memory): deleting the first passes
+    // over it to the one before.
+    levels->lptr_end->width = virtual_x_max + 1;
+    {
+        DeleteLevelButton row;
+        MenuKeyScript script{enter_stroke};
+        EXPECT_EQ(row.press(0), 0);
+        EXPECT_EQ(script.dry, 0);
+        EXPECT_EQ(names(), (std::vector<std::string>{"B", "C"}));
+        EXPECT_STREQ(current_level->name.chars(), "B");
+        EXPECT_EQ(picture_w, 1024);
+    }
+    // Now B is the only level that fits: it stays, as the only level does.
+    {
+        DeleteLevelButton row;
+        MenuKeyScript script{enter_stroke};
+        EXPECT_EQ(row.press(0), 0);
+        EXPECT_EQ(script.dry, 0);
+        EXPECT_EQ(names(), (std::vector<std::string>{"B", "C"}));
+        EXPECT_STREQ(current_level->name.chars(), "B");
+        EXPECT_EQ(playing(sample_orch5).count, 1);
+    }
+}
+
 TEST_F(LevelCommands, TheOnlyLevelIsNeverDeleted)
 {
     delete levels->begin()->next();
