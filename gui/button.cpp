@@ -1,5 +1,6 @@
 #include "gui/button.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,6 +22,16 @@ const int box_edge = 1;
 int centre_x()
 {
     return view_x + SCREEN_W / 2;
+}
+
+// atoi as a 32-bit C library gives it: the leading number of the text, 0
+// when there is none, and a number beyond an int the nearest end of the int
+// range (the native atoi cuts such a number to 32 bits, so 4294967297 read
+// as 1).
+int leading_int(const char* text)
+{
+    const long long v = std::strtoll(text, nullptr, 10);
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v;
 }
 
 }  // namespace
@@ -123,7 +134,7 @@ int NumberButton::press(int y)
     char buffer[100];
     std::snprintf(buffer, 80, "%d", *value);
     edit_line(y + 14, buffer, 79);
-    set_clamped(std::atoi(buffer));
+    set_clamped(leading_int(buffer));
     return 0;
 }
 

@@ -71,7 +71,8 @@ public:
     int min, max;
 
     NumberButton(String text, int* value, int min, int max) : Button(text), value(value), min(min), max(max) {}
-    // Edits the number as text; atoi, then kept within min..max.
+    // Edits the number as text; read as atoi reads it (a number beyond an
+    // int is the nearest end of its range), then kept within min..max.
     int press(int y) override;
     void draw(int y) override;
     void increase(int step) override;

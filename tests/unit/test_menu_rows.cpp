@@ -65,6 +65,15 @@ TEST(LineEditor, TypedCharactersGoStraightOntoTheScreenFromTheCentre)
     EXPECT_EQ(count_colour(work_bitmap, 19), 0);
 }
 
+// Backspace over a one-digit value, the text, Enter.
+std::vector<int> typed_text(const char* text)
+{
+    std::vector<int> strokes{backspace_stroke};
+    for (const char* c = text; *c; c++) strokes.push_back(typed(*c));
+    strokes.push_back(enter_stroke);
+    return strokes;
+}
+
 struct NumberCase {
     std::vector<int> strokes;
     int start, expected;
@@ -80,6 +89,11 @@ TEST(NumberRow, TypedNumbersAreReadWithAtoiAndKeptInRange)
         {{backspace_stroke, typed('7'), typed('x'), enter_stroke}, 5, 7},
         // Typing after the old digits: 5 then 0 is 50.
         {{typed('0'), enter_stroke}, 5, 10},
+        // Past the range of an int: the nearest end, never the number cut
+        // to 32 bits (4294967297 would be 1, 4294967295 -1).
+        {typed_text("4294967297"), 5, 10},
+        {typed_text("99999999999999999999999"), 5, 10},
+        {typed_text("-4294967295"), 5, 1},
     };
     for (const NumberCase& c : cases) {
         int value = c.start;
