@@ -99,8 +99,13 @@ int field_right_x()
 
 int KeyButton::press(int y)
 {
+    // The row shows an empty key name while it waits. The option keeps its
+    // key meanwhile: a quit from outside (the close button) ends the program
+    // in the wait, and the options file written then must not lose the key.
+    const int old = *target;
     *target = 0;
     draw_selected(y);
+    *target = old;
     blit(work_bitmap, screen, view_x, view_y, view_x, view_y, SCREEN_W, SCREEN_H);
     menu_keys().clear();
     const int cx = centre_x();

@@ -2,6 +2,9 @@
 // and the key chooser.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "gui/key_names.h"
 #include "gui/line_editor.h"
 #include "gui/menu.h"
+#include "platform/quit_request.h"
 #include "support/child_process.h"
 #include "support/menu_key_script.h"
 #include "support/menu_screen.h"
@@ -232,6 +236,29 @@ TEST(KeyRow, StoresTheLowestScanCodeHeldEvenOneHeldFromTheStart)
         // It reads the held keys, not the key buffer.
         EXPECT_EQ(script.dry, 0);
     }
+}
+
+int chooser_option = 45;
+
+TEST(KeyRow, AQuitFromOutsideWhileItWaitsLeavesTheOptionItsKey)
+{
+    ChildResult r = run_in_child([] {
+        MenuScreen display;
+        plat_watch_quit_requests();
+        plat_set_quit_action([] {
+            // What the options file would be written with, and whether the
+            // row showed an empty key name (X would be drawn in colour 19).
+            std::printf("%d %d\n", chooser_option, count_colour(work_bitmap, 19, 320, 90, 640, 120));
+            std::exit(0);
+        });
+        std::raise(SIGTERM);
+        KeyButton row(String("Left"), &chooser_option);
+        MenuKeyScript script;
+        row.press(100);
+        std::printf("no quit\n");
+    });
+    EXPECT_TRUE(r.exited) << r.out;
+    EXPECT_EQ(r.out, "45 0\n");
 }
 
 TEST(Rows, AnEmptyLabelStillGetsASelectionBox60PixelsWide)
