@@ -147,8 +147,7 @@ void add_race_stats_rows(RaceStatsMenu& stats, const LevelNode& level)
         String best("Best time = ");
         best << format_race_time(level.best_time);
         best << "  by  ";
-        best << level.best_player;
-        stats.add(new NoteButton(best, table_colour));
+        stats.add(new NoteButton(text_with(best.chars(), level.best_player), table_colour));
     }
 }
 

@@ -64,8 +64,7 @@ void MainMenu::draw_extra()
 void EditorMenu::draw_extra()
 {
     const String label("CURRENT LEVEL: ");
-    String t = label.copy();
-    t << current_level->name;
+    const String t = text_with(label.chars(), current_level->name);
     const int x = view_x + SCREEN_W / 2 - (8 * t.length()) / 2;
     const int y = view_y + menu_geometry(SCREEN_H).title_y + 29;
     draw_small_text(work_bitmap, t, x, y, 19);

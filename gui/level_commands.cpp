@@ -5,6 +5,7 @@
 #include "game/screen.h"
 #include "game/sound.h"
 #include "gui/menu.h"
+#include "gui/menu_text.h"
 #include "levels/level.h"
 
 int NewLevelButton::press(int)
@@ -42,9 +43,7 @@ int DeleteLevelButton::press(int)
 {
     if (levels->size() > 1 && level_to_take_over()) {
         Menu confirm(String("REALLY DELETE ?"));
-        String first("Delete level: ");
-        first << current_level->name;
-        confirm.add(new ReturnButton(first, -999));
+        confirm.add(new ReturnButton(text_with("Delete level: ", current_level->name), -999));
         confirm.add(new ReturnButton(String("No way!"), -1));
         // F1 and F2 (-999) have started a new game: nothing is deleted.
         if (confirm.run(0) == -998) {

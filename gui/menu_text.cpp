@@ -1,5 +1,7 @@
 #include "gui/menu_text.h"
 
+#include <cstdio>
+
 #include "dl2/check.h"
 #include "game/screen.h"
 
@@ -68,4 +70,11 @@ void draw_title(BITMAP* bmp, String text, int y, int colour)
     }
     const int x = view_x + (SCREEN_W - text_width(upper)) / 2;
     draw_chars(bmp, upper, x, y, colour);
+}
+
+String text_with(const char* head, const String& tail)
+{
+    char joined[2000];
+    std::snprintf(joined, sizeof joined, "%s%s", head, tail.chars());
+    return String(joined);
 }

@@ -18,5 +18,10 @@ void draw_text(BITMAP* bmp, String text, int x, int y, int colour);
 void draw_small_text(BITMAP* bmp, String text, int x, int y, int colour);
 // Upper case (a to z only), centred between view_x and view_x + SCREEN_W.
 void draw_title(BITMAP* bmp, String text, int y, int colour);
+// `head` followed by `tail`, cut silently where a String ends: a level's name
+// or record holder from the bank may be as long as a String, and an append
+// past its end warns, each redraw again, until the tenth warning ends the
+// program.
+String text_with(const char* head, const String& tail);
 
 #endif

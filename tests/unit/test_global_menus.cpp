@@ -354,6 +354,34 @@ TEST_F(LevelCommands, ALevelTooLargeForTheVirtualScreenNeverTakesTheDeletedOnesP
     }
 }
 
+TEST_F(LevelCommands, NamesAsLongAsAStringAreCutSilentlyWhereTheMenusAddToThem)
+{
+    // A bank may hold names of 999 characters. Every redraw of the editor
+    // menu, every confirmation and every results table would otherwise warn
+    // of an append past the String's end, and the tenth warning ends the
+    // program.
+    ChildResult r = run_in_child([this] {
+        current_level->name = String(std::string(999, 'x').c_str());
+        current_level->best_player = String(std::string(999, 'y').c_str());
+        current_level->best_time = 700;
+        for (int i = 0; i < 12; i++) {
+            editor_menu->draw();
+            DeleteLevelButton row;
+            MenuKeyScript script{escape_stroke};
+            row.press(0);
+            RaceStatsMenu stats(String("RACE STATS"), &racing_cars);
+            add_race_stats_rows(stats, *current_level);
+            const String best = stats.buttons->lptr_end->text;
+            if (i == 0) std::printf("%d %.24s\n", best.length(), best.chars());
+        }
+        EXPECT_EQ(names(), (std::vector<std::string>{std::string(999, 'x'), "B", "C"}));
+        std::printf("done\n");
+    });
+    EXPECT_TRUE(r.exited) << r.out;
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(r.out, "999 Best time = 10.0  by  yy\ndone\n");
+}
+
 TEST_F(LevelCommands, TheOnlyLevelIsNeverDeleted)
 {
     delete levels->begin()->next();
