@@ -6,6 +6,7 @@
 
 #include "dl2/file_search.h"
 #include "dl2/rnode.h"
+#include "dl2/text_out.h"
 #include "gui/options_menu.h"
 #include "gui/prefs.h"
 #include "levels/level.h"
@@ -75,11 +76,14 @@ const char* const* places(const char** list, char (&first)[path_size], const cha
     return list;
 }
 
+// Collected clipped: an item written out can be longer than a String, and
+// its report must not end the program on the String's warnings instead.
 void report_unrecognised(RNode* item)
 {
-    String message("Unrecognised Item: ");
+    ClippedText message;
+    message.write("Unrecognised Item: ");
     item->print(message);
-    item->report_error(message);
+    item->report_error(message.text());
 }
 
 void read_item(RNode* item)

@@ -390,6 +390,25 @@ TEST_F(Places, ErrorsInTheFileAreCountedAndEndTheProgramWithoutASave)
     EXPECT_EQ(r.exit_code, 1);
 }
 
+TEST_F(Places, AnUnknownItemLongerThanAStringIsReportedClippedAndCounted)
+{
+    // Written out it is some 2400 characters: the report is cut with "...",
+    // and its length neither warns nor ends the program before the count.
+    std::string text = "(perm_cars";
+    for (int i = 0; i < 400; i++) text += " a" + std::to_string(i);
+    text += ")\n(perm_volume \"" + std::string(990, 'x') + "\")\n";
+    put("lre125.ini", text);
+    ChildResult r = load_and_exit();
+    const std::string head = "Loading Config file...\n\\lre125.ini:1: Unrecognised Item: (perm_cars a0 a1 a2 ";
+    EXPECT_EQ(r.out.substr(0, head.size()), head) << r.out;
+    const size_t second = r.out.find("...\n\\lre125.ini:2: Integer expected, \"xxx");
+    EXPECT_NE(second, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - 14), "...\n2 errors\n\n") << r.out;
+    EXPECT_EQ(r.out.find("Warning"), std::string::npos) << r.out;
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(get("lre125.ini"), text);
+}
+
 TEST_F(Places, AnEmptyFileIsNoOptionsAndIsWrittenBackWhole)
 {
     for (const char* text : {"", "  \n; only a comment\n"}) {
