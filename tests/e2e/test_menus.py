@@ -34,8 +34,8 @@ def white_text(shot, x1, y1, x2, y2):
 
 
 class Menus(XvfbTestCase):
-    def start(self, records=None, args=()):
-        run = GameRun(self.x, args=args)
+    def start(self, records=None, args=(), env=None):
+        run = GameRun(self.x, args=args, env=env)
         self.addCleanup(run.cleanup)
         if records is not None:
             with open(self.bank_path(run), "wb") as f:
@@ -183,6 +183,22 @@ class Menus(XvfbTestCase):
             time.sleep(0.4)
             records = self.saved_records(run, in_menu=True)
             self.assertEqual([record_field(r, "name") for r in records], names[1:], confirm.path)
+
+        with self.subTest("with little video memory"):
+            # A 1024 x 512 virtual screen: only the first two levels fit, and
+            # the one before the first is the last that fits, not the last.
+            run = self.start(shipped, env={"KESTRIX_VRAM_KB": "512"})
+            self.open_menu(run)
+            run.keys(*(editor + ["End", "Return"]))
+            time.sleep(0.3)
+            run.keys("Return")
+            time.sleep(1.0)
+            run.key("Escape")
+            time.sleep(0.4)
+            records = self.saved_records(run, in_menu=True)
+            self.assertEqual([record_field(r, "name") for r in records], names[1:])
+            with open(os.path.join(run.dir, "lre125.ini"), "rb") as f:
+                self.assertIn(b'(perm_selected_level "Desert Esses")\n', f.read())
 
         with self.subTest("not the only level"):
             run = self.start(shipped[:1])
