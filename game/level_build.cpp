@@ -15,6 +15,18 @@
 
 bool level_changed = false;
 
+namespace {
+
+const int smallest_level_size = 2;
+
+}  // namespace
+
+bool level_can_be_built(const LevelNode& level)
+{
+    return level.width <= virtual_x_max && level.height <= virtual_y_max && level.width >= smallest_level_size &&
+           level.height >= smallest_level_size;
+}
+
 void build_level()
 {
     if (!current_level) select_current_level(perm_selected_level);
@@ -33,7 +45,7 @@ void build_level()
         CHECK(false);
     }
     // A hand-edited bank can hold a size the picture cannot have.
-    if (current_level->width < 2 || current_level->height < 2) {
+    if (current_level->width < smallest_level_size || current_level->height < smallest_level_size) {
         message_out.write("Level size too small:\n");
         message_out.write("width=").write(current_level->width).write(", height=").write(current_level->height).write("\n");
         CHECK(false);

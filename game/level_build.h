@@ -9,4 +9,10 @@ extern bool level_changed;
 // its terrain, relief, palette and picture and shows it.
 void build_level();
 
+class LevelNode;
+// Whether build_level takes the level: no larger than the virtual screen
+// and at least 2 x 2 (a hand-edited bank can hold any size). The menus
+// offer no other level.
+bool level_can_be_built(const LevelNode& level);
+
 #endif

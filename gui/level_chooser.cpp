@@ -26,7 +26,7 @@ void add_level_table(Menu& menu, bool play_mode)
 {
     for (int mode = 1; mode <= 3; mode++) menu.add(new LevelTableHeader(mode));
     for (LevelNode* l = levels->begin(); l; l = l->next()) {
-        if (l->width > virtual_x_max || l->height > virtual_y_max) continue;
+        if (!level_can_be_built(*l)) continue;
         menu.add(new LevelEntry(l, play_mode), l == current_level);
     }
 }

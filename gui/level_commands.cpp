@@ -28,12 +28,13 @@ int NewLevelButton::press(int)
 namespace {
 
 // The level that takes the place of the current one when it is deleted: the
-// one before it (the last for the first), passing over levels too large for
-// the virtual screen, which could not be built; null when no other fits.
+// one before it (the last for the first), passing over levels that could
+// not be built (too large for the virtual screen, say); null when no other
+// can be.
 LevelNode* level_to_take_over()
 {
     for (LevelNode* l = current_level->cyclic_prev(); l && l != current_level; l = l->cyclic_prev())
-        if (l->width <= virtual_x_max && l->height <= virtual_y_max) return l;
+        if (level_can_be_built(*l)) return l;
     return nullptr;
 }
 

@@ -327,30 +327,55 @@ TEST_F(LevelCommands, DeletingAsksFirstAndTheLevelBeforeBecomesCurrent)
     EXPECT_EQ(playing(sample_orch5).count, 0);
 }
 
-TEST_F(LevelCommands, ALevelTooLargeForTheVirtualScreenNeverTakesTheDeletedOnesPlace)
+TEST_F(LevelCommands, ALevelTheBuildRefusesIsNeitherOfferedNorTakesTheDeletedOnesPlace)
 {
-    // The last level is wider than this machine's virtual screen (a bank
-    // made where there was more video memory): deleting the first passes
-    // over it to the one before.
-    levels->lptr_end->width = virtual_x_max + 1;
-    {
-        DeleteLevelButton row;
-        MenuKeyScript script{enter_stroke};
-        EXPECT_EQ(row.press(0), 0);
-        EXPECT_EQ(script.dry, 0);
-        EXPECT_EQ(names(), (std::vector<std::string>{"B", "C"}));
-        EXPECT_STREQ(current_level->name.chars(), "B");
-        EXPECT_EQ(picture_w, 1024);
-    }
-    // Now B is the only level that fits: it stays, as the only level does.
-    {
-        DeleteLevelButton row;
-        MenuKeyScript script{enter_stroke};
-        EXPECT_EQ(row.press(0), 0);
-        EXPECT_EQ(script.dry, 0);
-        EXPECT_EQ(names(), (std::vector<std::string>{"B", "C"}));
-        EXPECT_STREQ(current_level->name.chars(), "B");
-        EXPECT_EQ(playing(sample_orch5).count, 1);
+    // A bank made where there was more video memory, or a hand-edited one:
+    // the last level cannot be built here.
+    struct {
+        const char* what;
+        int width, height;
+    } cases[] = {
+        {"wider than the virtual screen", 2049, 512},
+        {"higher than the virtual screen", 1024, 1025},
+        {"narrower than the build takes", 1, 512},
+        {"with no height", 1024, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        drop_bank();
+        make_bank();
+        levels->lptr_end->width = c.width;
+        levels->lptr_end->height = c.height;
+        {
+            Menu table(String("Select a Level"));
+            add_level_table(table, true);
+            std::vector<std::string> offered;
+            for (Button* b = table.buttons->begin(); b; b = b->next())
+                if (auto* e = dynamic_cast<LevelEntry*>(b)) offered.push_back(e->name.chars());
+            EXPECT_EQ(offered, (std::vector<std::string>{"A", "B"}));
+        }
+        // Deleting the first passes over it to the one before.
+        {
+            DeleteLevelButton row;
+            MenuKeyScript script{enter_stroke};
+            EXPECT_EQ(row.press(0), 0);
+            EXPECT_EQ(script.dry, 0);
+            EXPECT_EQ(names(), (std::vector<std::string>{"B", "C"}));
+            EXPECT_STREQ(current_level->name.chars(), "B");
+            EXPECT_EQ(picture_w, 1024);
+        }
+        // Now B is the only level that can be built: it stays, as the only
+        // level does.
+        {
+            DeleteLevelButton row;
+            MenuKeyScript script{enter_stroke};
+            EXPECT_EQ(row.press(0), 0);
+            EXPECT_EQ(script.dry, 0);
+            EXPECT_EQ(names(), (std::vector<std::string>{"B", "C"}));
+            EXPECT_STREQ(current_level->name.chars(), "B");
+            EXPECT_EQ(playing(sample_orch5).count, 1);
+            stop_sample(sample_orch5);
+        }
     }
 }
 
