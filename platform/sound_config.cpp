@@ -17,6 +17,10 @@ namespace {
 // The mixing rate the last translated file asked for; 0 when none did.
 int configured_freq = 0;
 
+// The slowest and fastest rates of the DOS cards "setup" offers.
+const long lowest_card_rate = 11906;
+const long highest_card_rate = 45454;
+
 bool regular_file(const std::string& p)
 {
     struct stat st;
@@ -100,7 +104,12 @@ std::string translate(const std::string& text, int* freq)
         } else if (is("flip_pan")) {
             if (numeric) out += "flip_pan = " + std::to_string(n) + "\n";
         } else if (is("sb_freq")) {
-            if (numeric && n > 0 && n <= 1000000) {
+            if (numeric && n > 0) {
+                // The DOS library rounds any rate to one its card plays, so a
+                // hand-written one is held to the card's range here: 4.4's
+                // ALSA mixer crashes at a rate of 1 Hz.
+                if (n < lowest_card_rate) n = lowest_card_rate;
+                if (n > highest_card_rate) n = highest_card_rate;
                 out += "sound_freq = " + std::to_string(n) + "\n";
                 *freq = (int)n;
             }

@@ -16,8 +16,9 @@ std::string plat_find_sound_cfg(const char* cfg_path);
 // The [sound] section for 4.4 from the text of a 2.2 "sound.cfg":
 // digi_card 0 stays 0 (no digital sound) and 1..6 (DOS cards) are dropped so
 // the host's driver is autodetected; likewise midi_card; sb_freq (when above
-// 0) becomes sound_freq; sb_port, sb_dma and sb_irq become sound_port,
-// sound_dma and sound_irq; flip_pan, fm_port and mpu_port pass through.
+// 0, held to the DOS cards' 11906..45454 Hz) becomes sound_freq; sb_port,
+// sb_dma and sb_irq become sound_port, sound_dma and sound_irq; flip_pan,
+// fm_port and mpu_port pass through.
 std::string plat_translate_sound_cfg(const std::string& text);
 
 // install_sound with the translated "sound.cfg" in force, 16 voices

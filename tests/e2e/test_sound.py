@@ -150,7 +150,8 @@ class Sound(XvfbTestCase):
 
     def test_engine_and_start_sound_reach_the_speakers(self):
         for what, cfg in (("no sound.cfg: autodetection", None),
-                          ("setup chose a SoundBlaster 16: the host's device", SETUP_SB16)):
+                          ("setup chose a SoundBlaster 16: the host's device", SETUP_SB16),
+                          ("a hand-written rate of 1 Hz: the card's slowest", "digi_card = 6\r\nsb_freq = 1\r\n")):
             with self.subTest(what):
                 found, run, capture = self.race_with_capture(cfg)
                 self.assertIsNotNone(

@@ -39,6 +39,8 @@ TEST(SoundConfigTranslation, SetupFilesBecomeTheSoundSectionOf44)
         {"comments, sections, unknown keys and junk are skipped", "# digi_card = 0\n[sound]\nvolume = 3\njunk\n",
          "[sound]\n"},
         {"a rate that is no number is dropped", "sb_freq = fast\nsb_freq = -5\n", "[sound]\n"},
+        {"a hand-written rate is held to the cards' range", "sb_freq = 1\nsb_freq = 44100\nsb_freq = 1000000\n",
+         "[sound]\nsound_freq = 11906\nsound_freq = 44100\nsound_freq = 45454\n"},
         {"an empty file", "", "[sound]\n"},
     };
     for (const Case& c : cases) {
