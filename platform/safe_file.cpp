@@ -40,11 +40,11 @@ bool resolve(const std::string& native, std::string& target)
     return false;
 }
 
-bool write_all(int fd, const std::string& bytes)
+bool write_all(int fd, const char* bytes, size_t size)
 {
     size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        ssize_t n = write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += (size_t)n;
@@ -52,19 +52,62 @@ bool write_all(int fd, const std::string& bytes)
     return true;
 }
 
-bool read_all(const std::string& path, std::string& bytes)
+// Fills an open file with the new content; false when it could not.
+using Fill = std::function<bool(int fd)>;
+
+Fill bytes_of(const std::string& bytes)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char buf[65536];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) != 0) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        bytes.append(buf, (size_t)n);
+    return [&bytes](int fd) { return write_all(fd, bytes.data(), bytes.size()); };
+}
+
+// A regular file opened for reading, or -1: a pipe or a device could
+// keep a reader waiting, or never end.
+int open_regular(const std::string& path)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
     }
+    return fd;
+}
+
+// Reads from `fd` to its end, handing each piece on; false on a read error
+// or when `take` refuses a piece.
+bool read_through(int fd, const std::function<bool(const char*, size_t)>& take)
+{
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0;
+        if (!take(buf, (size_t)n)) return false;
+    }
+}
+
+// The copy streams: a file of any size goes over in bounded memory.
+Fill copy_of(int source)
+{
+    return [source](int fd) {
+        if (lseek(source, 0, SEEK_SET) != 0) return false;
+        return read_through(source, [fd](const char* p, size_t n) { return write_all(fd, p, n); });
+    };
+}
+
+bool read_all(const std::string& path, std::string& bytes, size_t most)
+{
+    int fd = open_regular(path);
+    if (fd < 0) return false;
+    bool ok = read_through(fd, [&bytes, most](const char* p, size_t n) {
+        if (n > most - bytes.size()) return false;
+        bytes.append(p, n);
+        return true;
+    });
     close(fd);
-    return n == 0;
+    return ok;
 }
 
 bool render(const std::function<bool(std::FILE*)>& content, std::string& bytes)
@@ -131,7 +174,7 @@ void sync_directory(const std::string& target)
     close(fd);
 }
 
-FileWrite write_in_place(const std::string& target, unsigned mode, const std::string& bytes)
+FileWrite write_in_place(const std::string& target, unsigned mode, const Fill& fill)
 {
     // No truncation first: the new content reuses the old one's space. A
     // named pipe that no one reads is refused at once rather than waited on
@@ -145,33 +188,34 @@ FileWrite write_in_place(const std::string& target, unsigned mode, const std::st
     }
     struct stat st;
     bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    bool ok = write_all(fd, bytes);
-    if (ok && regular) ok = ftruncate(fd, (off_t)bytes.size()) == 0 && fsync(fd) == 0;
+    bool ok = fill(fd);
+    off_t end = ok ? lseek(fd, 0, SEEK_CUR) : -1;
+    if (ok && regular) ok = end >= 0 && ftruncate(fd, end) == 0 && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     return ok ? FileWrite::written : FileWrite::cut_short;
 }
 
-FileWrite commit(const std::string& native, unsigned new_file_mode, const std::string& bytes)
+FileWrite commit(const std::string& native, unsigned new_file_mode, const Fill& fill)
 {
     std::string target;
     if (!resolve(native, target)) return FileWrite::untouched;
     struct stat old;
     bool exists = stat(target.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode)) return FileWrite::untouched;
-    if (exists && !S_ISREG(old.st_mode)) return write_in_place(target, new_file_mode, bytes);
+    if (exists && !S_ISREG(old.st_mode)) return write_in_place(target, new_file_mode, fill);
     if (exists && !can_open_for_writing(target)) return FileWrite::untouched;
     // Replacing would leave the other names with the old content.
-    if (exists && old.st_nlink > 1) return write_in_place(target, new_file_mode, bytes);
+    if (exists && old.st_nlink > 1) return write_in_place(target, new_file_mode, fill);
 
     std::string temp = target + ".tmp";
     int fd = make_temp(temp, exists ? 0600 : new_file_mode);
-    if (fd < 0) return no_room_beside(errno) ? write_in_place(target, new_file_mode, bytes) : FileWrite::untouched;
+    if (fd < 0) return no_room_beside(errno) ? write_in_place(target, new_file_mode, fill) : FileWrite::untouched;
     if (exists && !keep_owner_and_mode(fd, old)) {
         close(fd);
         unlink(temp.c_str());
-        return write_in_place(target, new_file_mode, bytes);
+        return write_in_place(target, new_file_mode, fill);
     }
-    bool ok = write_all(fd, bytes) && fsync(fd) == 0;
+    bool ok = fill(fd) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
@@ -205,14 +249,16 @@ FileWrite plat_write_file(const char* dos_path, unsigned new_file_mode,
 {
     std::string bytes;
     if (!render(content, bytes)) return FileWrite::untouched;
-    return commit(plat_native_path(dos_path), new_file_mode, bytes);
+    return commit(plat_native_path(dos_path), new_file_mode, bytes_of(bytes));
 }
 
 FileWrite plat_copy_file(const char* dos_from, const char* dos_to, unsigned new_file_mode)
 {
-    std::string bytes;
-    if (!read_all(plat_native_path(dos_from), bytes)) return FileWrite::untouched;
-    return commit(plat_native_path(dos_to), new_file_mode, bytes);
+    int source = open_regular(plat_native_path(dos_from));
+    if (source < 0) return FileWrite::untouched;
+    FileWrite result = commit(plat_native_path(dos_to), new_file_mode, copy_of(source));
+    close(source);
+    return result;
 }
 
 FileWrite plat_replace_file(const char* dos_from, const char* dos_to)
@@ -230,11 +276,20 @@ FileWrite plat_replace_file(const char* dos_from, const char* dos_to)
     }
     // Another file system, a directory that takes no new file, a device:
     // the bytes go over under the rules of a write.
-    std::string bytes;
-    if (!read_all(from, bytes)) return FileWrite::untouched;
-    FileWrite result = commit(target, src.st_mode & 07777, bytes);
+    int source = open_regular(from);
+    if (source < 0) return FileWrite::untouched;
+    FileWrite result = commit(target, src.st_mode & 07777, copy_of(source));
+    close(source);
     if (result == FileWrite::written) unlink(from.c_str());
     return result;
+}
+
+bool plat_file_writable(const char* dos_path)
+{
+    std::string target;
+    struct stat st;
+    return plat_write_target(dos_path, target) && stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           can_open_for_writing(target);
 }
 
 bool plat_delete_file_behind(const char* dos_path)
@@ -249,10 +304,10 @@ bool plat_delete_file_behind(const char* dos_path)
     return true;
 }
 
-bool plat_read_file(const char* dos_path, std::string& bytes)
+bool plat_read_file(const char* dos_path, std::string& bytes, size_t most)
 {
     std::string read;
-    if (!read_all(plat_native_path(dos_path), read)) return false;
+    if (!read_all(plat_native_path(dos_path), read, most)) return false;
     bytes.swap(read);
     return true;
 }

@@ -21,6 +21,7 @@
 #ifndef KESTRIX_PLATFORM_SAFE_FILE_H
 #define KESTRIX_PLATFORM_SAFE_FILE_H
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -40,8 +41,9 @@ constexpr unsigned plat_new_file_mode = 0666;
 FileWrite plat_write_file(const char* dos_path, unsigned new_file_mode,
                           const std::function<bool(std::FILE*)>& content);
 
-// Writes `dos_to` with the bytes of `dos_from` under the same rules;
-// untouched when the source cannot be read.
+// Writes `dos_to` with the bytes of `dos_from` under the same rules, in
+// bounded memory whatever its size; untouched when the source cannot be
+// read or is no regular file (a pipe or a device).
 FileWrite plat_copy_file(const char* dos_from, const char* dos_to, unsigned new_file_mode);
 
 // Puts `dos_from` in the place of `dos_to` and removes it (restoring a
@@ -52,6 +54,10 @@ FileWrite plat_copy_file(const char* dos_from, const char* dos_to, unsigned new_
 // for writing.
 FileWrite plat_replace_file(const char* dos_from, const char* dos_to);
 
+// Whether a write to `dos_path` could change the regular file there: the
+// file a write lands on opens for writing.
+bool plat_file_writable(const char* dos_path);
+
 // Deletes the file a write to `dos_path` would land on: through a chain of
 // links the file the last one names goes and the links stay. Under the
 // rules of a write, a file that cannot be opened for writing (read-only,
@@ -60,8 +66,8 @@ FileWrite plat_replace_file(const char* dos_from, const char* dos_to);
 bool plat_delete_file_behind(const char* dos_path);
 
 // The whole file, through links; false, with `bytes` as it was, when it
-// cannot be read.
-bool plat_read_file(const char* dos_path, std::string& bytes);
+// cannot be read, is no regular file or holds more than `most` bytes.
+bool plat_read_file(const char* dos_path, std::string& bytes, size_t most = SIZE_MAX);
 
 // The permission bits of the file a path names, through links; false when
 // there is none.

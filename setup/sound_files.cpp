@@ -12,6 +12,9 @@ namespace {
 const char SOUND_CFG[] = "sound.cfg";
 const char SOUND_BAK[] = "sound.bak";
 const unsigned NEW_FILE_MODE = 0664;
+// The most of the start-up file held in memory: a few lines are a sound
+// configuration, and a file of any size still gets its backup on disk.
+const size_t MOST_HELD = 1 << 20;
 
 // "sound.cfg" as it was at start-up: its mode, for when a detection has
 // deleted it, and its bytes, for when no backup could be made.
@@ -56,8 +59,10 @@ void back_up_sound_config()
     if (!plat_file_exists(SOUND_CFG)) return;
     start_cfg = StartFile::unreadable;
     if (!plat_file_mode(SOUND_CFG, start_cfg_mode)) start_cfg_mode = NEW_FILE_MODE;
-    if (plat_read_file(SOUND_CFG, start_cfg_bytes)) start_cfg = StartFile::read;
-    if (!plat_file_exists(SOUND_BAK)) copy_file(SOUND_CFG, SOUND_BAK);
+    if (plat_read_file(SOUND_CFG, start_cfg_bytes, MOST_HELD)) start_cfg = StartFile::read;
+    // A file this run cannot write cannot change, so there is nothing to put
+    // back, and a backup would outlive the run.
+    if (!plat_file_exists(SOUND_BAK) && plat_file_writable(SOUND_CFG)) copy_file(SOUND_CFG, SOUND_BAK);
 }
 
 void keep_sound_config()
@@ -78,7 +83,7 @@ void restore_sound_config()
         break;
     case StartFile::read: {
         std::string now;
-        if (!plat_read_file(SOUND_CFG, now) || now != start_cfg_bytes) write_cfg(start_cfg_bytes);
+        if (!plat_read_file(SOUND_CFG, now, MOST_HELD) || now != start_cfg_bytes) write_cfg(start_cfg_bytes);
         break;
     }
     case StartFile::unreadable:

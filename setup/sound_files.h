@@ -22,9 +22,10 @@ bool copy_file(const char* source, const char* target);
 // user cannot write it; true when it is gone.
 bool delete_sound_config();
 
-// Start-up: remembers "sound.cfg" as it is and copies it to "sound.bak";
-// a "sound.bak" already there (from a run that was cut short) holds the
-// last choice the user kept and stays as it is.
+// Start-up: remembers "sound.cfg" as it is and copies it to "sound.bak",
+// unless this run cannot write it (read-only, say); a "sound.bak" already
+// there (from a run that was cut short) holds the last choice the user kept
+// and stays as it is.
 void back_up_sound_config();
 
 // "Exit and Save": the dialog's settings into "sound.cfg", and only then

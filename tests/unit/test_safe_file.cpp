@@ -76,6 +76,21 @@ void disk_full_after(rlim_t bytes)
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
+// Four times the memory a copy may take.
+const off_t huge_size = 256 << 20;
+
+// Address space for `more` bytes beyond what the process maps now.
+void limit_memory_to_what_is_used_and(rlim_t more)
+{
+    unsigned long pages = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f || std::fscanf(f, "%lu", &pages) != 1) std::_Exit(98);
+    std::fclose(f);
+    rlim_t used = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE);
+    struct rlimit limit = {used + more, used + more};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(98);
+}
+
 bool is_root()
 {
     return geteuid() == 0;
@@ -329,6 +344,41 @@ TEST(SafeFile, CopiesAndBackupsPutBack)
              EXPECT_EQ(text_of("f"), bytes);
              EXPECT_EQ(mode_of("f"), 0644u);
          }},
+        {"a copy larger than the memory it may use goes over whole", false, false,
+         [] {
+             FILE* f = std::fopen("src", "wb");
+             ASSERT_TRUE(f);
+             ASSERT_EQ(std::fseek(f, huge_size - 4, SEEK_SET), 0);
+             ASSERT_GE(std::fputs("end\n", f), 0);
+             ASSERT_EQ(std::fclose(f), 0);
+         },
+         [] {
+             limit_memory_to_what_is_used_and(64 << 20);
+             return plat_copy_file("src", "f", 0664);
+         },
+         FileWrite::written,
+         [] {
+             struct stat st;
+             ASSERT_EQ(stat("f", &st), 0);
+             EXPECT_EQ(st.st_size, huge_size);
+             FILE* f = std::fopen("f", "rb");
+             ASSERT_TRUE(f);
+             char tail[5] = {};
+             EXPECT_EQ(std::fseek(f, huge_size - 4, SEEK_SET), 0);
+             EXPECT_EQ(std::fread(tail, 1, 4, f), 4u);
+             std::fclose(f);
+             EXPECT_STREQ(tail, "end\n");
+         }},
+        {"a copy from a pipe touches nothing and waits for no writer", false, false,
+         [] {
+             put("f", "old\n");
+             ASSERT_EQ(mkfifo("src", 0644), 0);
+         },
+         [] {
+             alarm(20);  // a copy that waits for a writer ends here
+             return plat_copy_file("src", "f", 0664);
+         },
+         FileWrite::untouched, [] { EXPECT_EQ(text_of("f"), "old\n"); }},
         {"a copy from no source touches nothing", false, false, [] { put("f", "old\n"); },
          [] { return plat_copy_file("src", "f", 0664); }, FileWrite::untouched,
          [] { EXPECT_EQ(text_of("f"), "old\n"); }},
@@ -457,7 +507,14 @@ TEST(SafeFile, ReadsAndModesThroughLinks)
     EXPECT_TRUE(plat_file_mode("f", mode));
     EXPECT_EQ(mode, 0640u);
 
-    for (const char* unreadable : {"missing", "a directory"}) {
+    ASSERT_EQ(mkfifo("a pipe", 0644), 0);
+    read = "before";
+    EXPECT_FALSE(plat_read_file("f", read, bytes.size() - 1)) << "more than it may hold";
+    EXPECT_EQ(read, "before");
+    EXPECT_TRUE(plat_read_file("f", read, bytes.size()));
+    EXPECT_EQ(read, bytes);
+
+    for (const char* unreadable : {"missing", "a directory", "a pipe"}) {
         SCOPED_TRACE(unreadable);
         read = "before";
         EXPECT_FALSE(plat_read_file(unreadable, read));

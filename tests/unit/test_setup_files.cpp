@@ -236,17 +236,39 @@ TEST_F(SetupFiles, ACopyThatCannotReadOrWriteTouchesNothing)
 
 TEST_F(SetupFiles, AFileTheUserMadeReadOnlyIsLeftAsItIs)
 {
-    run_as_user([] {
-        make_file("sound.cfg", USER_CFG, 0444);
-        back_up_sound_config();
-        if (write_sound_config() || delete_sound_config()) std::exit(4);
-        keep_sound_config();
-        if (!exists("sound.bak")) std::exit(5);
-        restore_sound_config();
-    });
-    EXPECT_EQ(read_file("sound.cfg"), USER_CFG);
-    EXPECT_EQ(mode_of("sound.cfg"), 0444);
-    EXPECT_EQ(read_file("sound.bak"), USER_CFG) << "kept while the file cannot take it back";
+    struct Case {
+        const char* what;
+        bool older_backup;  // a backup left by a run cut short
+        void (*leave)();
+        const char* files_after;
+    } cases[] = {
+        {"Exit and Save", false, keep_sound_config, "sound.cfg"},
+        {"Exit Without Saving", false, restore_sound_config, "sound.cfg"},
+        // Nothing this run did made it: kept while the file cannot take it back.
+        {"an older backup, Exit and Save", true, keep_sound_config, "sound.bak sound.cfg"},
+        {"an older backup, Exit Without Saving", true, restore_sound_config, "sound.bak sound.cfg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run_as_user([&c] {
+            make_file("sound.cfg", USER_CFG, 0444);
+            if (c.older_backup) make_file("sound.bak", OLDER_CFG, 0644);
+            back_up_sound_config();
+            if (write_sound_config() || delete_sound_config()) std::exit(4);
+            c.leave();
+        });
+        EXPECT_EQ(read_file("sound.cfg"), USER_CFG);
+        EXPECT_EQ(mode_of("sound.cfg"), 0444);
+        // A backup of a file that could not change would outlive the run
+        // and later put back what it held over the user's next choice.
+        EXPECT_EQ(listing(dir), c.files_after);
+        if (c.older_backup) {
+            EXPECT_EQ(read_file("sound.bak"), OLDER_CFG);
+        }
+        chmod("sound.cfg", 0644);
+        unlink("sound.cfg");
+        unlink("sound.bak");
+    }
 }
 
 TEST_F(SetupFiles, AFileThatCouldNotBeReadAtStartUpIsNeverDeleted)
