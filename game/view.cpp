@@ -59,9 +59,13 @@ void ScreenScoll::home_in_on(fix& px, fix& py, int margin_x, int margin_y)
     if (margin_y < 1) margin_y = 0;
 
     int vx = view_x, vy = view_y;
+    // A point anywhere on the picture is reached from any window within
+    // this many one-pixel steps. (A bound of 1000 ended the program when an
+    // editor picked a hill or node far across a large picture.)
+    const int most_steps = picture_w + picture_h + SCREEN_W + SCREEN_H;
     int steps = 0;
     for (;;) {
-        if (++steps > 1000) {
+        if (++steps > most_steps) {
             message_out.write("ScreenScoll::home_in_on() failed with: ")
                 .write("px = ").write(fixtof(px))
                 .write(" py = ").write(fixtof(py))

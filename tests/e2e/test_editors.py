@@ -296,6 +296,37 @@ class Editors(XvfbTestCase):
         # A new node is a checkpoint.
         self.assertEqual(flags_of(record), [True, False, True, True, True])
 
+    def test_a_hill_or_node_across_the_largest_picture_is_picked_and_raised(self):
+        # From the bottom left corner of the largest picture, the nearest
+        # hill or node lies at the far top right: the window is brought
+        # there, far more than a thousand pixels.
+        largest = shipped_level(4)
+        self.assertEqual((record_field(largest, "width"), record_field(largest, "height")), ("2048", "1024"))
+        far_nodes = "(#t 2000 100 ) ( 2000 300 ) ( 1800 200 ) "
+        cases = [
+            # (x, y, width) stay, the height rises.
+            ("hill", False, re.sub(r"\(HillList [^\n]*\)\n", "(HillList (2000 100 0 20) )\n", largest),
+             hills_of, [(2000, 100, 0)], 20),
+            # Every node stays where it is; the nearest one's length grows.
+            ("node", True, re.sub(r"\(TrackList [^\n]*\)\n", "(TrackList %s)\n" % far_nodes, largest),
+             nodes_of, [(2000, 100, 0), (2000, 300, 0), (1800, 200, 0)], 1),
+        ]
+        for what, track, record, content, kept, raised_from in cases:
+            with self.subTest(what):
+                run = self.start(record)
+                self.enter_editor(run, track)
+                self.to_corner(run, right=False, down=True)
+                self.click(1)
+                has_outline = lambda s: s.count(YELLOW, 0, 0, s.w, s.h, 0) > 50
+                run.wait_for_screen(has_outline, "editors-far-%s-picked" % what)
+                run.key("equal", hold=0.5)
+                self.key_until(run, "editors-far-%s-put-down" % what, "Return", lambda s: not has_outline(s))
+                self.leave_editor(run)
+                items = content(self.saved_records(run)[0])
+                self.assertEqual([i[:3] for i in items], kept)
+                self.assertGreater(items[-1][3], raised_from, items)
+                self.assertTrue(all(i[3] == raised_from for i in items[:-1]), items)
+
     def test_k_and_a_box_around_the_hill_or_node_under_the_pointer_delete_it(self):
         cases = [
             ("hill", False, dict(hills=[(900, 900, 2, 40), (100, 100, 2, 40)]),

@@ -2,6 +2,9 @@
 // and the lazy camera's four states.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "game/console.h"
 #include "game/screen.h"
 #include "game/view.h"
@@ -103,28 +106,32 @@ TEST_F(View, HomeInOnMovesJustFarEnough)
     }
 }
 
-TEST_F(View, HomeInOnGivesUpAfterAThousandSteps)
+TEST_F(View, HomeInOnReachesAnyPointAcrossThePicture)
 {
-    ChildResult r = run_in_child([] {
-        fix px(2048), py(100);
-        ScreenScoll::home_in_on(px, py, 290, 0);
-    });
-    EXPECT_TRUE(r.exited);
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.out.find("ScreenScoll::home_in_on() failed with: px = 2048.000000 py = 100.000000"
-                         " margin_x = 290 margin_y = 0\n\n*** Assertion failed at view.cpp line "),
-              std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find(": false"), std::string::npos) << r.out;
-}
-
-TEST_F(View, HomeInOnThatNeedsExactlyAThousandStepsSucceeds)
-{
-    // 999 one-pixel moves and the step that finds the point inside.
-    ScreenScoll::set_position(fix(0), fix(0));
-    fix px(999 + SW - 1), py(10);
-    ScreenScoll::home_in_on(px, py, 0, 0);
-    EXPECT_EQ(view_x, 999);
+    // An editor picks the hill or node nearest the pointer, which may lie
+    // across the whole picture from the window: far more than a thousand
+    // one-pixel steps.
+    struct {
+        int start_x, start_y;
+        double px, py;
+        int margin_x, margin_y;
+        int vx, vy;
+    } cases[] = {
+        {0, 0, 2048.0, 100.0, 290, 0, PW - SW, 0},
+        {0, PH - SH, 2000.0, 30.0, 290, 192, PW - SW, 0},
+        {PW - SW, PH - SH, 0.0, 0.0, 290, 210, 0, 0},
+        {0, 0, 999 + SW - 1, 10.0, 0, 0, 999, 0},
+    };
+    for (const auto& c : cases) {
+        ChildResult r = run_in_child([&c] {
+            ScreenScoll::set_position(fix(c.start_x), fix(c.start_y));
+            fix px(c.px), py(c.py);
+            ScreenScoll::home_in_on(px, py, c.margin_x, c.margin_y);
+            std::printf("%d %d", view_x, view_y);
+        });
+        EXPECT_EQ(r.exit_code, 0) << r.out;
+        EXPECT_EQ(r.out, std::to_string(c.vx) + " " + std::to_string(c.vy)) << c.px << "," << c.py;
+    }
 }
 
 TEST_F(View, IsVisibleIsStrict)
