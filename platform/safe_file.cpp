@@ -176,16 +176,9 @@ void sync_directory(const std::string& target)
 
 FileWrite write_in_place(const std::string& target, unsigned mode, const Fill& fill)
 {
-    // No truncation first: the new content reuses the old one's space. A
-    // named pipe that no one reads is refused at once rather than waited on
-    // for ever; once open, the writes block as usual.
-    int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    // No truncation first: the new content reuses the old one's space.
+    int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, mode);
     if (fd < 0) return FileWrite::untouched;
-    int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        close(fd);
-        return FileWrite::untouched;
-    }
     struct stat st;
     bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     bool ok = fill(fd);

@@ -13,8 +13,7 @@
 // - Where no file can be made beside it (a directory the user cannot write,
 //   say), where the file could not keep its owner, where other hard links
 //   share it, or where it is no regular file (a device), it is written in
-//   place, as a plain open for writing would; but a named pipe that no one
-//   reads is left at once instead of waited on for ever.
+//   place, as a plain open for writing would.
 // - A new file gets `new_file_mode` less the process's umask.
 //
 // Paths are the game's DOS paths (see paths.h).

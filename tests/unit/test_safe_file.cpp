@@ -227,18 +227,6 @@ TEST(SafeFile, WritesHonourTheFile)
              EXPECT_FALSE(exists("/dev/null.tmp"));
              EXPECT_TRUE(is_link("f"));
          }},
-        {"a named pipe that no one reads is left at once", false, false,
-         [] { ASSERT_EQ(mkfifo("f", 0644), 0); },
-         [] {
-             alarm(20);  // a write that waits for a reader ends here
-             return write_text("f", "new\n");
-         },
-         FileWrite::untouched,
-         [] {
-             struct stat st;
-             ASSERT_EQ(lstat("f", &st), 0);
-             EXPECT_TRUE(S_ISFIFO(st.st_mode));
-         }},
         {"a temporary file left by a cut save is replaced", false, false,
          [] {
              put("f", "old\n");
