@@ -23,8 +23,9 @@ int autodetect_proc(int msg, DIALOG* d, int c)
 {
     if (d_button_proc(msg, d, c) != D_CLOSE) return D_O_K;
     remove_installed_sound();
-    // So that the detection does not read it.
-    delete_sound_config();
+    // So that the detection does not read it; but a file that could not be
+    // put back stays (the detection cannot read it either).
+    if (sound_config_can_go_back()) delete_sound_config();
     if (!install_sound_here()) {
         message_box("Cannot autodetect!", allegro_error, "Ok");
         return D_REDRAW;
@@ -37,7 +38,7 @@ int test_settings_proc(int msg, DIALOG* d, int c)
 {
     if (d_button_proc(msg, d, c) != D_CLOSE) return D_O_K;
     remove_installed_sound();
-    write_sound_config();
+    if (sound_config_can_go_back()) write_sound_config();
     if (!install_sound_here()) {
         message_box("Sound Initialization Failed!", allegro_error, "Ok");
         sound_installed = false;

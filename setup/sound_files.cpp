@@ -65,6 +65,11 @@ void back_up_sound_config()
     if (!plat_file_exists(SOUND_BAK) && plat_file_writable(SOUND_CFG)) copy_file(SOUND_CFG, SOUND_BAK);
 }
 
+bool sound_config_can_go_back()
+{
+    return start_cfg != StartFile::unreadable || plat_file_exists(SOUND_BAK);
+}
+
 void keep_sound_config()
 {
     if (write_sound_config()) plat_delete_file_behind(SOUND_BAK);

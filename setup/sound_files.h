@@ -28,6 +28,11 @@ bool delete_sound_config();
 // and stays as it is.
 void back_up_sound_config();
 
+// Whether "Exit Without Saving" could put "sound.cfg" back as it was at
+// start-up: there was none, its bytes are held, or a backup is there. A
+// detection or test must not delete or write a file that could not go back.
+bool sound_config_can_go_back();
+
 // "Exit and Save": the dialog's settings into "sound.cfg", and only then
 // the backup goes.
 void keep_sound_config();

@@ -8,7 +8,7 @@ import tempfile
 import time
 import unittest
 
-from harness import GameRun, XvfbTestCase
+from harness import GameRun, XvfbTestCase, hand_over, unprivileged_prefix
 from setup_dialog import (AUTODETECT, BACKGROUND, BUTTON, DIGI_CARD, EXIT_AND_SAVE, EXIT_WITHOUT_SAVING,
                           FLIP_STEREO, FRAME, FREQUENCY, FRESH_CFG, LIST_LEFT, LIST_TOP, LIST_WIDTH,
                           MESSAGE_BOX, MIDI_CARD, TEST_SETTINGS, WHITE, SetupRun, list_entry)
@@ -272,6 +272,28 @@ class Backup(SetupTestCase):
                 self.assertEqual(code, 0, out)
                 self.assertEqual(files_in(run), ["sound.cfg"])
                 self.assertEqual(read(os.path.join(run.dir, "sound.cfg")), USER_CFG)
+
+
+    def test_a_file_that_cannot_be_read_is_neither_deleted_nor_written_over(self):
+        # No backup can be made of it, nor can its bytes be held: a detection
+        # or a test would lose it for good.
+        prefix, why_not = unprivileged_prefix()
+        if prefix is None:
+            self.skipTest(why_not)
+        run = self.setup_run(files={"sound.cfg": USER_CFG})
+        run.prefix = prefix
+        hand_over(run.dir)
+        cfg_path = os.path.join(run.dir, "sound.cfg")
+        os.chmod(cfg_path, 0o200)
+        run.start_dialog()
+        run.key("a")
+        self.wait_for_read_back(run)
+        run.test_settings()
+        out, code = run.leave(EXIT_WITHOUT_SAVING)
+        self.assertEqual(code, 0, out)
+        self.assertEqual(files_in(run), ["sound.cfg"])
+        self.assertEqual(read(cfg_path), USER_CFG)
+        self.assertEqual(os.stat(cfg_path).st_mode & 0o7777, 0o200)
 
 
 class Sound(SetupTestCase):

@@ -283,6 +283,34 @@ TEST_F(SetupFiles, AFileThatCouldNotBeReadAtStartUpIsNeverDeleted)
     EXPECT_EQ(listing(dir), "sound.cfg");
 }
 
+TEST_F(SetupFiles, ADetectionOrTestChangesOnlyAFileThatCanGoBack)
+{
+    struct Case {
+        const char* what;
+        mode_t mode;        // of a sound.cfg at start-up, 0 for none
+        bool older_backup;  // a backup left by a run cut short
+        bool can_go_back;
+    } cases[] = {
+        {"no file", 0, false, true},
+        {"a file that can be read", 0644, false, true},
+        // Nothing could put it back: a detection or test would lose it.
+        {"a file that cannot be read", 0200, false, false},
+        {"a file that cannot be read, an older backup", 0200, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run_as_user([&c] {
+            if (c.mode) make_file("sound.cfg", USER_CFG, c.mode);
+            if (c.older_backup) make_file("sound.bak", OLDER_CFG, 0644);
+            back_up_sound_config();
+            std::exit(sound_config_can_go_back() == c.can_go_back ? 0 : 4);
+        });
+        chmod("sound.cfg", 0644);
+        unlink("sound.cfg");
+        unlink("sound.bak");
+    }
+}
+
 TEST_F(SetupFiles, ADirectoryThatTakesNoNewFileGetsTheFileWrittenInPlace)
 {
     run_as_user([] {
