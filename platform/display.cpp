@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/large_bitmap.h"
 #include "platform/mouse_speed.h"
 #include "platform/system.h"
 #include "platform/window_scroll.h"
@@ -50,6 +51,7 @@ int plat_set_gfx_mode(int card, int w, int h, int vw, int vh)
     }
     set_color_depth(8);
     int r = set_gfx_mode(card, w, h, vw, vh);
+    if (r == 0) plat_move_screen_to_large_pages();
     // A new mode starts with the library's palette; colour 0 must be written
     // again on the next change.
     border_known = false;

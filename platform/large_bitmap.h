@@ -13,4 +13,11 @@
 // has none, the pixels lie in ordinary pages.
 BITMAP* plat_create_large_bitmap(int w, int h);
 
+// Under X11 the library keeps the screen's pixels in a block of its own,
+// the same size; this moves them, unchanged, into such memory, and points
+// the screen's rows and the window driver's at the new block. For any other
+// screen, or when no such memory is to be had, nothing changes. Called
+// after each mode set.
+void plat_move_screen_to_large_pages();
+
 #endif

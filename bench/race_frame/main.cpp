@@ -72,7 +72,8 @@ void memory_screen(int sw, int sh, int vw, int vh)
     driver.w = sw;
     driver.h = sh;
     gfx_driver = &driver;
-    screen = create_bitmap(vw, vh);
+    // In 2 MB pages, as the window driver's own copy of the screen is.
+    screen = plat_create_large_bitmap(vw, vh);
     clear_to_color(screen, 0);
 }
 
