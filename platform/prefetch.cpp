@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include <xalleg.h>
+
 void plat_prefetch_rect(BITMAP* b, int x1, int y1, int x2, int y2)
 {
     if (!b || !is_linear_bitmap(b)) return;
@@ -17,5 +19,24 @@ void plat_prefetch_rect(BITMAP* b, int x1, int y1, int x2, int y2)
     for (int y = y1; y < y2; y++, first += pitch) {
         for (int x = 0; x < width; x += 64) __builtin_prefetch(first + x);
         __builtin_prefetch(first + width - 1);
+    }
+}
+
+void plat_prefetch_window_image(int x1, int y1, int x2, int y2)
+{
+    if (!gfx_driver || gfx_driver->id != GFX_XWINDOWS || !_xwin.buffer_line || _xwin.matching_formats ||
+        _xwin.fast_visual_depth < 8)
+        return;
+    if (x1 < 0) x1 = 0;
+    if (y1 < 0) y1 = 0;
+    if (x2 > _xwin.virtual_width) x2 = _xwin.virtual_width;
+    if (y2 > _xwin.virtual_height) y2 = _xwin.virtual_height;
+    if (x1 >= x2 || y1 >= y2) return;
+    const int bytes = _xwin.fast_visual_depth / 8;
+    const int width = (x2 - x1) * bytes;
+    for (int y = y1; y < y2; y++) {
+        const unsigned char* first = _xwin.buffer_line[y] + x1 * bytes;
+        for (int x = 0; x < width; x += 64) __builtin_prefetch(first + x, 1);
+        __builtin_prefetch(first + width - 1, 1);
     }
 }

@@ -14,4 +14,10 @@
 // outside the bitmap and any other kind of bitmap is left alone.
 void plat_prefetch_rect(BITMAP* b, int x1, int y1, int x2, int y2);
 
+// The rows that the X11 window driver writes when (x1, y1)-(x2, y2) of the
+// screen changes: its copy of the screen in the window's own colours, four
+// bytes a pixel, each row of a box in a page of its own. Nothing for any
+// other screen.
+void plat_prefetch_window_image(int x1, int y1, int x2, int y2);
+
 #endif

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/prefetch.h"
+
 void plat_blit(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h)
 {
     if (src == dst || !dst->clip || !is_memory_bitmap(src) || !is_memory_bitmap(dst) ||
@@ -77,6 +79,7 @@ void plat_blit_changed(BITMAP* src, BITMAP* dst, int x, int y, int w, int h)
     bmp_unwrite_line(src);
     bmp_unwrite_line(dst);
     if (top < 0) return;
+    if (dst == screen) plat_prefetch_window_image(left, top, right + 1, bottom + 1);
     blit(src, dst, left, top, left, top, right - left + 1, bottom - top + 1);
 }
 
