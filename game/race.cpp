@@ -9,6 +9,7 @@
 #include "game/car.h"
 #include "game/console.h"
 #include "game/hogs.h"
+#include "game/key_press.h"
 #include "game/messages.h"
 #include "game/palette.h"
 #include "game/placings.h"
@@ -56,23 +57,6 @@ bool space_flag, f1_flag, f2_flag, f9_flag, p_flag, insert_flag;
 int effect_volume() { return perm_volume * 255 / 128; }
 
 bool is_racing(const CarNode* car) { return car && car->lptr_owner == &racing_cars; }
-
-// True once per press of the key.
-bool pressed(int scancode, bool& flag)
-{
-    if (!dos_key(scancode)) {
-        flag = false;
-        return false;
-    }
-    if (flag) return false;
-    flag = true;
-    return true;
-}
-
-void wait_key_up(int scancode)
-{
-    while (dos_key(scancode)) plat_idle();
-}
 
 void park(CarNode* car)
 {
@@ -425,8 +409,8 @@ void update_depth_keys()
 void handle_special_keys()
 {
     if (dos_key(KEY_F7)) show_map();
-    if (pressed(KEY_F9, f9_flag)) next_screen_mode();
-    if (pressed(KEY_P, p_flag)) pause_game();
+    if (key_once(KEY_F9, f9_flag)) next_screen_mode();
+    if (key_once(KEY_P, p_flag)) pause_game();
     if (dos_key(KEY_INSERT)) {
         if (!insert_flag && dos_key(KEY_F11)) {
             insert_flag = true;
@@ -439,7 +423,7 @@ void handle_special_keys()
 
 void race_frame()
 {
-    if (pressed(KEY_SPACE, space_flag))
+    if (key_once(KEY_SPACE, space_flag))
         console.write("two_player_mode = ").write(two_player_mode ? 1 : 0).write("\n")
             .write("humans_still_racing = ").write(humans_still_racing).write("\n");
 
@@ -487,11 +471,11 @@ void race_frame()
     player1_car->update_sounds();
     if (is_racing(player2_car)) player2_car->update_sounds();
 
-    if (pressed(KEY_F1, f1_flag)) {
+    if (key_once(KEY_F1, f1_flag)) {
         xx_new_One_Player_Game();
         console.write("\n[f1]\n");
     }
-    if (pressed(KEY_F2, f2_flag)) {
+    if (key_once(KEY_F2, f2_flag)) {
         xx_new_Two_Player_Game();
         console.write("\n[f2]\n");
     }

@@ -2,6 +2,7 @@
 
 #include "dl2/check.h"
 #include "game/car.h"
+#include "game/key_press.h"
 #include "game/level_build.h"
 #include "game/messages.h"
 #include "game/race.h"

@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "game/palette.h"
+#include "game/screen.h"
 #include "game/view.h"
+#include "levels/level.h"
 
 PointerPos pointer_pos()
 {
@@ -35,25 +37,37 @@ void hide_pointer()
     show_mouse(nullptr);
 }
 
+void enter_editor()
+{
+    show_pointer();
+    set_mouse_range(0, 0, picture_w - 1, picture_h - 1);
+    current_level->best_time = 0;
+    current_level->best_player = "";
+}
+
+int editor_end_key(int other_editor_key)
+{
+    int r = 0;
+    if (dos_key(KEY_ESC)) {
+        if (dos_key(KEY_CONTROL)) std::exit(1);
+        r = KEY_ESC;
+    }
+    if (dos_key(other_editor_key)) r = other_editor_key;
+    if (dos_key(KEY_F1)) r = KEY_F1;
+    if (dos_key(KEY_F2)) r = KEY_F2;
+    return r;
+}
+
+int leave_editor(int key)
+{
+    hide_pointer();
+    wait_key_up(key);
+    return key;
+}
+
 void wait_buttons_up()
 {
     while (any_mouse_button()) plat_idle();
-}
-
-void wait_key_up(int scancode)
-{
-    while (dos_key(scancode)) plat_idle();
-}
-
-bool key_once(int scancode, bool& flag)
-{
-    if (!dos_key(scancode)) {
-        flag = false;
-        return false;
-    }
-    if (flag) return false;
-    flag = true;
-    return true;
 }
 
 bool shift_held()

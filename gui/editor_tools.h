@@ -4,6 +4,7 @@
 #ifndef KESTRIX_GUI_EDITOR_TOOLS_H
 #define KESTRIX_GUI_EDITOR_TOOLS_H
 
+#include "game/key_press.h"
 #include "platform/plat.h"
 
 struct PointerPos {
@@ -19,13 +20,21 @@ bool right_button();
 void show_pointer();
 void hide_pointer();
 
-// Busy waits; the mouse stays polled meanwhile.
-void wait_buttons_up();
-void wait_key_up(int scancode);
+// On entry to either editor, after its first redraw: the pointer shown and
+// free over the whole picture, and the level's record cleared.
+void enter_editor();
 
-// True once a press of the key; the flag remembers that it acted and is
-// cleared while the key is up.
-bool key_once(int scancode, bool& flag);
+// The keys that end an editor, tested in this order within a pass so that
+// a later one wins: Escape (with Ctrl the program ends with code 1), the key
+// of the other editor, F1, F2. 0 when none is held.
+int editor_end_key(int other_editor_key);
+
+// Leaving an editor with the key that ended it: the pointer hidden, the key
+// released.
+int leave_editor(int key);
+
+// A busy wait; the mouse stays polled meanwhile.
+void wait_buttons_up();
 
 bool shift_held();
 

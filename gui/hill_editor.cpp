@@ -220,27 +220,13 @@ void add_hill()
 int hill_editor()
 {
     redraw_hill_editor();
-    show_pointer();
-    set_mouse_range(0, 0, picture_w - 1, picture_h - 1);
-    current_level->best_time = 0;
-    current_level->best_player = "";
+    enter_editor();
 
     int r = 0;
     for (;;) {
-        if (r != 0) {
-            hide_pointer();
-            wait_key_up(r);
-            return r;
-        }
-
-        // A later key of the same pass wins.
-        if (dos_key(KEY_ESC)) {
-            if (dos_key(KEY_CONTROL)) std::exit(1);
-            r = KEY_ESC;
-        }
-        if (dos_key(KEY_T)) r = KEY_T;
-        if (dos_key(KEY_F1)) r = KEY_F1;
-        if (dos_key(KEY_F2)) r = KEY_F2;
+        if (r != 0) return leave_editor(r);
+        // The pass goes on after an ending key; the editor ends at the next.
+        r = editor_end_key(KEY_T);
 
         keep_pointer_in_view(view_margin, view_margin);
 
