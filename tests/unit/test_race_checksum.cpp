@@ -93,21 +93,15 @@ void fresh_race_objects()
     create_race_objects();
 }
 
-RaceSums run_race()
+class RaceChecksum : public RaceTest {
+protected:
+    static RaceSums run_race();
+};
+
+RaceSums RaceChecksum::run_race()
 {
     restart_position_check_turns();
-    std::srand(1);
-    frame_counter = 1000;
-    perm_number_of_cars = 10;
-    xx_new_One_Player_Game();
-    int index = 0;
-    for (CarNode* c = racing_cars.begin(); c; c = c->next()) {
-        set_up_car_body(*c);
-        c->engine_rev = fix(0);
-        c->place_on_grid(index++);
-    }
-    clear_messages();
-    start_race();
+    repeatable_race(10, 1);
 
     // Pictures and dirty rectangles as after a fresh start of the level.
     for (Ras* r = ras_list; r; r = r->next) r->zone[0].on = r->zone[1].on = false;
@@ -145,8 +139,6 @@ RaceSums run_race()
     return RaceSums{states.value(), view.value(), pictures[0].value(), pictures[1].value(), pictures[2].value(),
                     player1_car->lap, views_moved};
 }
-
-class RaceChecksum : public RaceTest {};
 
 TEST_F(RaceChecksum, SeededTenCarRaceOnGrandTourIsAsAtCommitF66b4bc)
 {
