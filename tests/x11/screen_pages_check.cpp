@@ -11,6 +11,7 @@
 
 #include "platform/allegro_base.h"
 #include <xalleg.h>
+#include "window_pixels.h"
 
 #include "platform/large_bitmap.h"
 #include "platform/system.h"
@@ -18,18 +19,6 @@
 namespace {
 
 const int window_w = 320, window_h = 240, virtual_w = 1024, virtual_h = 512;
-
-std::vector<unsigned long> window_pixels()
-{
-    XSync(_xwin.display, False);
-    XImage* im = XGetImage(_xwin.display, _xwin.window, 0, 0, window_w, window_h, AllPlanes, ZPixmap);
-    std::vector<unsigned long> v;
-    if (!im) return v;
-    for (int y = 0; y < window_h; y++)
-        for (int x = 0; x < window_w; x++) v.push_back(XGetPixel(im, x, y));
-    XDestroyImage(im);
-    return v;
-}
 
 std::vector<unsigned char> screen_pixels()
 {
@@ -72,17 +61,17 @@ Outcome outcome(BITMAP* picture, bool move)
     const uintptr_t before = (uintptr_t)screen->line[0];
     if (move) plat_move_screen_to_large_pages();
     o.moved = (uintptr_t)screen->line[0] != before && (uintptr_t)screen->line[0] % (2u << 20) == 0;
-    o.shown = window_pixels();
+    o.shown = window_pixels(window_w, window_h);
     scroll_screen(300, 200);
-    o.scrolled = window_pixels();
+    o.scrolled = window_pixels(window_w, window_h);
     rectfill(screen, 310, 220, 400, 300, 250);
     putpixel(screen, 305, 205, 251);
     hline(screen, 300, 439, 600, 252);
     blit(picture, screen, 0, 0, 500, 250, 64, 48);
-    o.drawn = window_pixels();
+    o.drawn = window_pixels(window_w, window_h);
     palette(pal, 5, 3, 11);
     set_palette(pal);
-    o.repainted = window_pixels();
+    o.repainted = window_pixels(window_w, window_h);
     o.pixels = screen_pixels();
     return o;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/allegro_base.h"
 #include <xalleg.h>
+#include "window_pixels.h"
 
 #include "platform/system.h"
 #include "platform/window_scroll.h"
@@ -18,19 +19,6 @@
 namespace {
 
 const int window_w = 320, window_h = 240, virtual_w = 1024, virtual_h = 512;
-
-// The window's pixels once the X server has carried out every request.
-std::vector<unsigned long> window_pixels()
-{
-    XSync(_xwin.display, False);
-    XImage* im = XGetImage(_xwin.display, _xwin.window, 0, 0, window_w, window_h, AllPlanes, ZPixmap);
-    std::vector<unsigned long> v;
-    if (!im) return v;
-    for (int y = 0; y < window_h; y++)
-        for (int x = 0; x < window_w; x++) v.push_back(XGetPixel(im, x, y));
-    XDestroyImage(im);
-    return v;
-}
 
 struct Outcome {
     int result, scroll_x, scroll_y;
@@ -42,14 +30,14 @@ struct Outcome {
 Outcome outcome(int (*scroll)(int, int), int fx, int fy, int x, int y)
 {
     scroll_screen(fx, fy);
-    window_pixels();
+    window_pixels(window_w, window_h);
     Outcome o;
     o.result = scroll(x, y);
     o.scroll_x = _xwin.scroll_x;
     o.scroll_y = _xwin.scroll_y;
-    o.scrolled = window_pixels();
+    o.scrolled = window_pixels(window_w, window_h);
     rectfill(screen, x + 20, y + 30, x + 90, y + 70, 250);
-    o.drawn = window_pixels();
+    o.drawn = window_pixels(window_w, window_h);
     return o;
 }
 
