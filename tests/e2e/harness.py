@@ -447,6 +447,14 @@ class GameRun:
         self.open_main_menu()
         self.keys("End", "Return")
 
+    def start_and_quit(self):
+        """(stdout, exit code) of a run started, left through "Quit to Dos"
+        once its window is up, and ended."""
+        self.start()
+        self.wait_window()
+        self.quit_through_menu()
+        return self.wait(30)
+
     def key_down(self, name):
         self.x.xdotool("keydown", name)
 

@@ -32,19 +32,13 @@ class LevelBank(XvfbTestCase):
         with open(path, "rb") as f:
             return f.read().decode("latin-1")
 
-    def run_and_quit(self, run):
-        run.start()
-        run.wait_window()
-        run.quit_through_menu()
-        return run.wait(30)
-
     def test_a_written_bank_is_saved_back_unchanged_but_the_used_start(self):
         records = level_records(shipped_text())
         # The first level is the one used; the second is never taken into use.
         edited = [first_node_plain(records[0]), first_node_plain(records[1])] + records[2:]
         run = self.new_run()
         self.put_bank(run, bank_of(edited))
-        out, code = self.run_and_quit(run)
+        out, code = run.start_and_quit()
         self.assertEqual(code, 0, out)
         self.assertIn("Loading level bank 'data\\demo.set'\n", out)
         self.assertTrue(out.endswith("bye bye!\nSaving level bank 'data\\demo.set'\n" + CONFIG_SAVED), out)
@@ -55,7 +49,7 @@ class LevelBank(XvfbTestCase):
     def test_a_missing_bank_gives_one_new_level_written_at_exit(self):
         run = self.new_run()
         os.remove(self.bank_path(run))
-        out, code = self.run_and_quit(run)
+        out, code = run.start_and_quit()
         self.assertEqual(code, 0, out)
         self.assertIn("Level Bank 'demo.set' not found so creating new one.\n", out)
         self.assertIn("Saving level bank 'demo.set'\n", out)
@@ -134,7 +128,7 @@ class LevelBank(XvfbTestCase):
 
         # Without sound the output stays well below the limit.
         run.args, run.preexec = ["-no-sound"], disk_full
-        out, code = self.run_and_quit(run)
+        out, code = run.start_and_quit()
         self.assertEqual(code, 0, out)
         self.assertIn("*** Warning: could not write level bank 'data\\demo.set'; it is left as it was.\n", out)
         self.assertEqual(self.get(self.bank_path(run)), before)
@@ -151,7 +145,7 @@ class LevelBank(XvfbTestCase):
                     os.mkdir(tmp)
                 else:
                     os.symlink("/dev/full", tmp)
-                out, code = self.run_and_quit(run)
+                out, code = run.start_and_quit()
                 self.assertEqual(code, 0, out)
                 self.assertNotIn("*** Warning", out)
                 self.assertEqual(self.get(self.bank_path(run)), after)
@@ -180,7 +174,7 @@ class LevelBank(XvfbTestCase):
                 else:
                     os.remove(bank)
                     run.preexec = lambda: os.umask(0o027)
-                out, code = self.run_and_quit(run)
+                out, code = run.start_and_quit()
                 self.assertEqual(code, 0, out)
                 self.assertNotIn("*** Warning", out)
                 if case == "new bank":
@@ -221,7 +215,7 @@ class LevelBank(XvfbTestCase):
                 os.chmod(self.bank_path(run), bank_mode)
                 os.chmod(data, dir_mode)
                 self.addCleanup(os.chmod, data, 0o755)
-                out, code = self.run_and_quit(run)
+                out, code = run.start_and_quit()
                 self.assertEqual(code, 0, out)
                 self.assertEqual(self.get(self.bank_path(run)), after if saved else before)
                 self.assertEqual(not_saved in out, not saved, out)
@@ -257,7 +251,7 @@ class LevelBank(XvfbTestCase):
         # The lock went with the first copy: the next one saves again.
         third = GameRun(self.x, run_dir=first.dir, out_name=".stdout-third")
         self.addCleanup(third.cleanup)
-        out, code = self.run_and_quit(third)
+        out, code = third.start_and_quit()
         self.assertEqual(code, 0, out)
         self.assertNotIn("*** Warning", out)
         self.assertTrue(out.endswith("Saving level bank 'data\\demo.set'\n" + CONFIG_SAVED), out)

@@ -300,12 +300,6 @@ class OptionsFile(XvfbTestCase):
         with open(os.path.join(run.dir, path), "rb") as f:
             return f.read().decode("latin-1")
 
-    def run_and_quit(self, run):
-        run.start()
-        run.wait_window()
-        run.quit_through_menu()
-        return run.wait(30)
-
     def test_errors_in_the_file_end_the_program_before_the_bank_is_loaded(self):
         text = "; hand-edited\n(perm_volume 9)\n(perm_speed 3) (perm_number_of_cars \"many\")\n"
         run = self.new_run()
@@ -333,7 +327,7 @@ class OptionsFile(XvfbTestCase):
                 if where:
                     # Read: two cars in the race, one of them the computer's.
                     self.put(run, where, "(perm_number_of_cars 2)")
-                out, code = self.run_and_quit(run)
+                out, code = run.start_and_quit()
                 self.assertEqual(code, 0, out)
                 self.assertEqual(self.get(run, written), options_text(perm_number_of_cars=2 if where else 3))
                 self.assertFalse(os.path.exists(os.path.join(run.dir, OPTIONS_FILE)))
@@ -360,7 +354,7 @@ class OptionsFile(XvfbTestCase):
         self.put(run, OPTIONS_FILE, text)
         hand_over(run.dir)
         os.chmod(os.path.join(run.dir, OPTIONS_FILE), 0o444)
-        out, code = self.run_and_quit(run)
+        out, code = run.start_and_quit()
         self.assertEqual(code, 1, out)
         self.assertTrue(out.endswith(CONFIG_SAVED + "*** Unable to open Config file for writing.\n"), out)
         self.assertEqual(self.get(run, OPTIONS_FILE), text)
