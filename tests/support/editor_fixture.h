@@ -83,6 +83,30 @@ protected:
         return v;
     }
 
+    // Each case: keys pressed together, and what the editor returns (0: the
+    // keys end nothing, and an Escape afterwards does). Either way the editor
+    // returns only once the keys are up, and the record is cleared.
+    struct EndingKeys {
+        std::vector<int> keys;
+        int expected;
+    };
+    void check_ending_keys(int (*editor)(), const std::vector<EndingKeys>& cases)
+    {
+        for (const auto& c : cases) {
+            level->best_time = 1234;
+            level->best_player = "Ann";
+            const int t0 = machine.tick();
+            for (int k : c.keys) machine.press(t0 + 3, k, 10);
+            if (c.expected == 0) machine.press(t0 + 20, KEY_ESC);
+            EXPECT_EQ(editor(), c.expected == 0 ? KEY_ESC : c.expected);
+            for (int k : c.keys) EXPECT_FALSE(dos_key(k));
+            EXPECT_GE(machine.tick(), t0 + 13);
+            EXPECT_EQ(level->best_time, 0);
+            EXPECT_TRUE(level->best_player.equals(""));
+            machine.run_for(10);
+        }
+    }
+
     // The screen's picture, to compare before and after drawing.
     static std::vector<unsigned char> screen_pixels()
     {

@@ -279,10 +279,7 @@ TEST_F(TrackEditor, TheBoxDeletesTheNodeWhoseMarkerItHoldsAndNoOther)
 
 TEST_F(TrackEditor, TheLoopEndsWithTheLastOfItsKeysOnceThatIsUp)
 {
-    const struct {
-        std::vector<int> keys;
-        int expected;
-    } cases[] = {
+    check_ending_keys(track_editor, {
         {{KEY_ESC}, 1},
         {{KEY_H}, 35},
         {{KEY_F1}, 59},
@@ -290,20 +287,7 @@ TEST_F(TrackEditor, TheLoopEndsWithTheLastOfItsKeysOnceThatIsUp)
         {{KEY_ESC, KEY_H, KEY_F2}, 60},
         {{KEY_H, KEY_ESC}, 35},
         {{KEY_T}, 0},  // the hill editor's key does nothing here
-    };
-    for (const auto& c : cases) {
-        level->best_time = 1234;
-        level->best_player = "Ann";
-        const int t0 = machine.tick();
-        for (int k : c.keys) machine.press(t0 + 3, k, 10);
-        if (c.expected == 0) machine.press(t0 + 20, KEY_ESC);
-        EXPECT_EQ(track_editor(), c.expected == 0 ? KEY_ESC : c.expected);
-        for (int k : c.keys) EXPECT_FALSE(dos_key(k));
-        EXPECT_GE(machine.tick(), t0 + 13);
-        EXPECT_EQ(level->best_time, 0);
-        EXPECT_TRUE(level->best_player.equals(""));
-        machine.run_for(10);
-    }
+    });
 }
 
 TEST_F(TrackEditor, MarkersShowTheRoadTheNodesAndTheirBars)
