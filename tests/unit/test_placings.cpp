@@ -2,6 +2,7 @@
 // the record holder's name and the penalty column.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/placings.h"
@@ -166,6 +167,91 @@ TEST_F(Placings, AHumanWinnerTypesANameThatBecomesTheRecordHolderAndTheNextOffer
         EXPECT_EQ(script.dry, 0);
     }
     EXPECT_STREQ(level.best_player.chars(), "Ann");
+}
+
+TEST_F(Placings, TheRecordNameTakesAtMostTwentyLetters)
+{
+    car(2000, true);
+    struct {
+        int typed, kept;
+    } cases[] = {{19, 19}, {20, 20}, {21, 20}, {25, 20}};
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXY";
+    for (const auto& c : cases) {
+        level.best_time = 0;
+        level.best_player = String("");
+        last_player_name = String("");
+        MenuKeyScript script;
+        script.type(letters.substr(0, c.typed));
+        script.add(enter_stroke);
+        script.add(escape_stroke);
+        show_placings(list);
+        EXPECT_EQ(script.dry, 0) << c.typed;
+        EXPECT_EQ(std::string(level.best_player.chars()), letters.substr(0, c.kept)) << c.typed;
+    }
+}
+
+TEST_F(Placings, TheTableShowsTheFirstFourCarsAndMarksTheWinnersTime)
+{
+    struct {
+        std::vector<int> times;  // in finishing order; 0 did not finish
+        std::vector<const char*> time_texts, winner_texts;
+    } cases[] = {
+        {{4207, 4550, 5000, 6000, 7000, 8000},
+         {"1:00.1", "1:05.0", "1:11.4", "1:25.7"},
+         {"1:00.1   Winner!", "", "", ""}},
+        {{699}, {" 9.9"}, {" 9.9   Winner!"}},
+        {{700, 0, 0}, {"10.0", "Did Not Finish", "Did Not Finish"}, {"10.0   Winner!", "", ""}},
+        {{0, 0}, {"Did Not Finish", "Did Not Finish"}, {"", ""}},
+    };
+    level.best_time = 4207;
+    level.best_player = String("Ann");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.times.size());
+        for (TestCar* t : cars) t->CarNode::unlink();
+        for (int t : c.times) car(t)->reposition_frame = 99;
+        const std::vector<CarNode*> all = order();
+        RaceStatsMenu stats(String("RACE STATS"), &list);
+        add_race_stats_rows(stats, level);
+
+        // The header, a spacer, each row shown followed by a spacer, and
+        // the level's best time.
+        std::string layout;
+        std::vector<PlacingsRow*> rows;
+        for (Button* b = stats.buttons->begin(); b; b = b->next()) {
+            if (dynamic_cast<PlacingsHeader*>(b)) {
+                layout += 'H';
+            } else if (PlacingsRow* r = dynamic_cast<PlacingsRow*>(b)) {
+                layout += 'R';
+                rows.push_back(r);
+            } else if (dynamic_cast<NoteButton*>(b)) {
+                layout += 'N';
+                EXPECT_STREQ(b->text.chars(), "Best time = 1:00.1  by  Ann");
+            } else {
+                layout += '-';
+                EXPECT_STREQ(b->text.chars(), "");
+            }
+        }
+        std::string expected_layout = "H-";
+        for (size_t i = 0; i < c.time_texts.size(); i++) expected_layout += "R-";
+        EXPECT_EQ(layout, expected_layout + "N");
+
+        ASSERT_EQ(rows.size(), c.time_texts.size());
+        for (size_t i = 0; i < rows.size(); i++) {
+            EXPECT_EQ(rows[i]->car, all[i]) << i;
+            EXPECT_STREQ(rows[i]->time_text.chars(), c.time_texts[i]) << i;
+            EXPECT_STREQ(rows[i]->winner_text.chars(), c.winner_texts[i]) << i;
+        }
+        // Only the cars shown are stood at rest at their rows, and only
+        // their wheels turn.
+        for (CarNode* t : all) t->axles[0].turn_angle = 0;
+        stats.draw();
+        stats.idle();
+        for (size_t i = 0; i < all.size(); i++) {
+            const bool shown = i < rows.size();
+            EXPECT_EQ(all[i]->reposition_frame, shown ? 0 : 99) << i;
+            EXPECT_EQ(f(all[i]->axles[0].turn_angle), shown ? -1.0 : 0.0) << i;
+        }
+    }
 }
 
 }  // namespace
