@@ -126,7 +126,7 @@ protected:
         sample_bounce0 = sample_bounce1 = sample_bounce2 = nullptr;
         for (SAMPLE* s : samples) destroy_sample(s);
     }
-    // Rows: spacer, A, spacer, spacer, B, C, spacer, 11 more active rows.
+    // Rows: spacer, A, spacer, spacer, B, C, spacer.
     void build(Menu& m)
     {
         m.add(new LabelButton(String("")));
@@ -137,6 +137,22 @@ protected:
         m.add(c = new ReturnButton(String("C"), -1));
         m.add(new LabelButton(String("")));
     }
+    // Long enough for a page step: a spacer, then 24 active rows "1" to
+    // "24" with a spacer after every fourth.
+    static void build_long(Menu& m)
+    {
+        m.add(new LabelButton(String("")));
+        for (int i = 1; i <= 24; i++) {
+            m.add(new ReturnButton(String(std::to_string(i).c_str()), -1));
+            if (i % 4 == 0) m.add(new LabelButton(String("")));
+        }
+    }
+    static Button* row_named(Menu& m, const char* text)
+    {
+        for (Button* r = m.buttons->begin(); r; r = r->next())
+            if (r->text.equals(text)) return r;
+        return nullptr;
+    }
     RecordedSound sound;
     SAMPLE* samples[3] = {};
     Button *a = nullptr, *b = nullptr, *c = nullptr;
@@ -145,25 +161,37 @@ protected:
 TEST_F(MenuMoves, MovesPassOverInactiveRowsAndSoundOnlyWhenTheSelectionMoves)
 {
     struct {
-        char from;
+        bool long_menu;
+        const char* from;
         int key;
-        char to;
+        const char* to;
     } cases[] = {
-        {'A', KEY_DOWN, 'B'}, {'B', KEY_DOWN, 'C'}, {'C', KEY_DOWN, 'C'}, {'A', KEY_UP, 'A'},
-        {'C', KEY_UP, 'B'},   {'B', KEY_UP, 'A'},   {'A', KEY_PGDN, 'C'}, {'C', KEY_PGUP, 'A'},
-        {'C', KEY_HOME, 'A'}, {'A', KEY_END, 'C'},  {'B', KEY_HOME, 'A'}, {'C', KEY_END, 'C'},
+        {false, "A", KEY_DOWN, "B"}, {false, "B", KEY_DOWN, "C"}, {false, "C", KEY_DOWN, "C"},
+        {false, "A", KEY_UP, "A"},   {false, "C", KEY_UP, "B"},   {false, "B", KEY_UP, "A"},
+        {false, "A", KEY_PGDN, "C"}, {false, "C", KEY_PGUP, "A"}, {false, "C", KEY_HOME, "A"},
+        {false, "A", KEY_END, "C"},  {false, "B", KEY_HOME, "A"}, {false, "C", KEY_END, "C"},
+        // A page is ten active rows, the spacers passed over; near an end it
+        // stops on the first or last active row.
+        {true, "1", KEY_PGDN, "11"}, {true, "11", KEY_PGDN, "21"}, {true, "14", KEY_PGDN, "24"},
+        {true, "20", KEY_PGDN, "24"}, {true, "24", KEY_PGUP, "14"}, {true, "15", KEY_PGUP, "5"},
+        {true, "11", KEY_PGUP, "1"},  {true, "7", KEY_PGUP, "1"},   {true, "1", KEY_PGUP, "1"},
+        {true, "24", KEY_PGDN, "24"},
     };
     for (const auto& t : cases) {
         Menu m(String("Moves"));
-        build(m);
-        m.current = t.from == 'A' ? a : t.from == 'B' ? b : c;
+        if (t.long_menu)
+            build_long(m);
+        else
+            build(m);
+        m.current = row_named(m, t.from);
+        ASSERT_TRUE(m.current) << t.from;
         MenuKeyScript script{stroke(t.key), escape_stroke};
         clear_to_color(screen, 0);
         m.run(0);
-        EXPECT_EQ(m.current->text.char_at(0), t.to) << t.from << " key " << t.key;
+        EXPECT_STREQ(m.current->text.chars(), t.to) << t.from << " key " << t.key;
         // bounce1 at half the volume, only when the selection moved.
         const Playing p = playing(sample_bounce1);
-        EXPECT_EQ(p.count, t.to != t.from ? 1 : 0) << t.from << " key " << t.key;
+        EXPECT_EQ(p.count, std::string(t.to) != t.from ? 1 : 0) << t.from << " key " << t.key;
         if (p.count) {
             EXPECT_EQ(p.volume, 100);
         }
