@@ -407,23 +407,61 @@ TEST_F(LevelCommands, NamesAsLongAsAStringAreCutSilentlyWhereTheMenusAddToThem)
     EXPECT_EQ(r.out, "999 Best time = 10.0  by  yy\ndone\n");
 }
 
+// Keys from a script, and a copy of the view as it was when the first key
+// was read: the menu as it first shows.
+class FirstViewScript : public MenuKeyScript {
+public:
+    using MenuKeyScript::MenuKeyScript;
+    ~FirstViewScript() override { destroy_bitmap(shown); }
+    int read() override
+    {
+        if (!copied) {
+            blit(screen, shown, view_x, view_y, 0, 0, SCREEN_W, SCREEN_H);
+            copied = true;
+        }
+        return MenuKeyScript::read();
+    }
+    BITMAP* shown = create_bitmap(SCREEN_W, SCREEN_H);
+    bool copied = false;
+};
+
+int pixels_that_differ(BITMAP* a, BITMAP* b)
+{
+    int n = 0;
+    for (int y = 0; y < a->h; y++)
+        for (int x = 0; x < a->w; x++) n += getpixel(a, x, y) != getpixel(b, x, y);
+    return n;
+}
+
 TEST_F(LevelCommands, TheOnlyLevelIsNeverDeleted)
 {
     delete levels->begin()->next();
     delete levels->begin()->next();
     current_level = levels->begin();
+    BITMAP* expected = create_bitmap(SCREEN_W, SCREEN_H);
     for (int key : {KEY_ESC, KEY_ENTER, KEY_F1}) {
+        // What the player is to see: the "ERROR" menu with its one row.
+        {
+            Menu error(String("ERROR"));
+            error.add(new ReturnButton(String("You can't delete the only level!"), -1), true);
+            error.draw();
+            blit(screen, expected, view_x, view_y, 0, 0, SCREEN_W, SCREEN_H);
+        }
+        clear_to_color(screen, 0);
         DeleteLevelButton row;
-        MenuKeyScript script{stroke(key, key == KEY_ESC ? 27 : 0)};
+        FirstViewScript script{stroke(key, key == KEY_ESC ? 27 : 0)};
         // "ERROR" passes its result on: -999 after a new game.
         EXPECT_EQ(row.press(0), key == KEY_F1 ? -999 : 0) << key;
         EXPECT_EQ(script.dry, 0) << key;
+        EXPECT_TRUE(script.copied) << key;
+        EXPECT_EQ(pixels_that_differ(script.shown, expected), 0) << key;
         EXPECT_EQ(names(), std::vector<std::string>{"A"});
         const Playing p = playing(sample_orch5);
         EXPECT_EQ(p.count, 1);
         EXPECT_EQ(p.volume, 64);
         stop_sample(sample_orch5);
     }
+    destroy_bitmap(expected);
 }
 
 }  // namespace
