@@ -10,12 +10,16 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/safe_file.h"
 #include "support/child_process.h"
 #include "support/scratch_dir.h"
+#include "support/sync_calls.h"
 
 namespace {
 
@@ -89,6 +93,50 @@ void limit_memory_to_what_is_used_and(rlim_t more)
     rlim_t used = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE);
     struct rlimit limit = {used + more, used + more};
     if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(98);
+}
+
+// Runs a write with its flushes and renames recorded into "sync.log".
+FileWrite logging_sync_calls(const std::function<FileWrite()>& write)
+{
+    std::vector<std::string> calls;
+    FileWrite r;
+    {
+        SyncCallLog log(calls);
+        r = write();
+    }
+    std::FILE* f = std::fopen("sync.log", "w");
+    if (!f) std::_Exit(97);
+    for (const std::string& line : calls) std::fprintf(f, "%s\n", line.c_str());
+    std::fclose(f);
+    return r;
+}
+
+// What "sync.log" shows of the file now at `path` in the current
+// directory: its whole content flushed under the temporary name, then the
+// rename that gave it its name, then the directory flushed so that the
+// rename holds.
+void expect_on_disk_before_renamed(const char* path)
+{
+    std::vector<std::string> calls;
+    std::FILE* f = std::fopen("sync.log", "r");
+    ASSERT_TRUE(f);
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) calls.emplace_back(line, std::strcspn(line, "\n"));
+    std::fclose(f);
+    struct stat st;
+    ASSERT_EQ(stat(path, &st), 0);
+    const std::string file = sync_file_key(path), directory = sync_file_key(".");
+    const std::string log = ::testing::PrintToString(calls);
+    const auto renamed = std::find(calls.begin(), calls.end(), "rename " + file);
+    ASSERT_TRUE(renamed != calls.end()) << "the file was not renamed into place: " << log;
+    const std::string whole = "flush " + file + " " + std::to_string((long long)st.st_size);
+    EXPECT_TRUE(std::find(calls.begin(), renamed, whole) != renamed)
+        << "no flush of all " << st.st_size << " bytes before the rename: " << log;
+    const auto directory_flushed = [&directory](const std::string& c) {
+        return c.rfind("flush " + directory + " ", 0) == 0;
+    };
+    EXPECT_TRUE(std::find_if(renamed, calls.end(), directory_flushed) != calls.end())
+        << "no flush of the directory after the rename: " << log;
 }
 
 bool is_root()
@@ -227,6 +275,12 @@ TEST(SafeFile, WritesHonourTheFile)
              EXPECT_FALSE(exists("/dev/null.tmp"));
              EXPECT_TRUE(is_link("f"));
          }},
+        {"the new content is on disk before it takes the old one's place", false, false, [] { put("f", "old\n"); },
+         [write_f] { return logging_sync_calls(write_f); }, FileWrite::written,
+         [] {
+             EXPECT_EQ(text_of("f"), "new\n");
+             expect_on_disk_before_renamed("f");
+         }},
         {"a temporary file left by a cut save is replaced", false, false,
          [] {
              put("f", "old\n");
@@ -331,6 +385,16 @@ TEST(SafeFile, CopiesAndBackupsPutBack)
          [&bytes] {
              EXPECT_EQ(text_of("f"), bytes);
              EXPECT_EQ(mode_of("f"), 0644u);
+         }},
+        {"a copy is on disk before it takes the old one's place", false, false,
+         [&bytes] {
+             ASSERT_TRUE(write_bytes("src", bytes));
+             put("f", "old\n");
+         },
+         [] { return logging_sync_calls([] { return plat_copy_file("src", "f", 0664); }); }, FileWrite::written,
+         [&bytes] {
+             EXPECT_EQ(text_of("f"), bytes);
+             expect_on_disk_before_renamed("f");
          }},
         {"a copy larger than the memory it may use goes over whole", false, false,
          [] {
