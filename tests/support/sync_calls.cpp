@@ -1,3 +1,5 @@
+// The recorder behind sync_calls.h: each wrapped call is passed on to the C
+// library and, while a log is open, noted with the file it acted on.
 #include "support/sync_calls.h"
 
 #include <fcntl.h>
