@@ -4,12 +4,9 @@
 #include <cstdlib>
 
 #include "platform/plat.h"
-#include "setup/command_line.h"
-#include "setup/dialog_state.h"
-#include "setup/main_dialog.h"
-#include "setup/setup_data.h"
-#include "setup/sound_files.h"
-#include "setup/sound_install.h"
+#include "setup/config_file.h"
+#include "setup/dialog.h"
+#include "setup/start.h"
 
 int main(int argc, char** argv)
 {

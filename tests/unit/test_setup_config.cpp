@@ -7,13 +7,11 @@
 #include <vector>
 #include <string>
 
-#include "setup/card_choice.h"
+#include "setup/buttons.h"
 #include "setup/card_tables.h"
-#include "setup/command_line.h"
-#include "setup/dialog_state.h"
-#include "setup/main_dialog.h"
-#include "setup/popup_lists.h"
-#include "setup/sound_settings.h"
+#include "setup/config_file.h"
+#include "setup/dialog.h"
+#include "setup/start.h"
 #include "support/child_process.h"
 
 namespace {

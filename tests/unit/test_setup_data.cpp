@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "setup/setup_data.h"
+#include "setup/start.h"
 
 namespace {
 

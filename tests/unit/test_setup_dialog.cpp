@@ -3,9 +3,7 @@
 
 #include <cstring>
 
-#include "setup/dialog_state.h"
-#include "setup/main_dialog.h"
-#include "setup/popup_lists.h"
+#include "setup/dialog.h"
 
 namespace {
 

@@ -17,10 +17,8 @@
 #include <vector>
 
 #include "platform/plat.h"
-#include "setup/main_dialog.h"
-#include "setup/popup_lists.h"
-#include "setup/sound_files.h"
-#include "setup/sound_settings.h"
+#include "setup/config_file.h"
+#include "setup/dialog.h"
 #include "support/child_process.h"
 #include "support/scratch_dir.h"
 
