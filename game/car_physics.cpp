@@ -1,5 +1,6 @@
 // A car's rigid-body step: wheel and body contact with the ground, the forces
-// they give, and the integration of motion and turning.
+// they give, and the integration of motion and turning; and the pushes cars
+// give each other when they come close.
 #include <cmath>
 #include <cstdlib>
 
@@ -24,6 +25,7 @@ const fix spring_rest = fix(1);
 const int spring_shift = 6;
 const fix spring_limit = fix(12);
 const fix impact_threshold = fix(1.6);
+const fix push_range = fix(30);
 
 // c loses c >> shift, or one raw unit when that comes out 0, so that small
 // values still die out.
@@ -310,5 +312,24 @@ void CarNode::orient_with_direction(const FixVector2& target_direction)
         }
         // A little over 4 degrees clockwise on the picture.
         fix_matrix_rotate_z(orientation, fix(3));
+    }
+}
+
+// Cars do not collide shape against shape: any two whose centres come close
+// get a push of 1.0 each, apart along the line through both centres.
+void CarList::car_to_car()
+{
+    for (CarNode* a = begin(); a; a = a->next()) {
+        for (CarNode* b = a->next(); b; b = b->next()) {
+            const FixVector3 d = a->position - b->position;
+            if (abs_fix(d.x) + abs_fix(d.y) + abs_fix(d.z) >= push_range) continue;
+
+            const FixVector3 sum = a->position + b->position;
+            const FixVector3 mid(sum.x / 2, sum.y / 2, sum.z / 2);
+            const FixVector3 u = unit_or_zero(d);
+
+            a->apply_force("car to car", mid, u);
+            b->apply_force("car to car", mid, -u);
+        }
     }
 }

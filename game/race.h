@@ -19,7 +19,7 @@ extern CarList racing_cars;
 extern CarList parked_cars;
 extern HogList hogs;
 
-// Made once by play_game; null before.
+// Made once by start_game; null before.
 extern HumanCarNode* player1_car;
 extern HumanCarNode* player2_car;
 
@@ -32,9 +32,6 @@ extern bool race_over;
 extern int frame_counter;
 // The physics runs 2^(time_shift + 1) sub-steps a frame.
 extern int time_shift;
-
-// Never returns.
-[[noreturn]] void play_game();
 
 // Prepares a race on current_level for the current mode.
 void set_up_race();
@@ -49,8 +46,9 @@ CarNode* first_computer_car(CarList& list);
 void suspend_race();
 void resume_race();
 
-// The steps of play_game before its loop: the cars, the hogs, the samples,
-// the first race and the title messages. Then race_frame() for ever.
+// The game's steps before its frame loop (game/main.cpp): the cars, the
+// hogs, the samples, the first race and the title messages. Then
+// race_frame() for ever.
 void start_game();
 // The twenty-two cars and the five hogs, made once and filed.
 void create_race_objects();

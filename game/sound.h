@@ -49,7 +49,7 @@ void adjust_sample_safe(SAMPLE* s, int volume, int pan, int frequency, int loop)
 // install_sound honouring "sound.cfg"; a refusal is fatal.
 bool install_sound_or_exit(int digi, int midi, const char* cfg_path);
 
-// Once, from play_game: the driver and every effect sample, unless
+// Once, from start_game: the driver and every effect sample, unless
 // "-no-sound" was given.
 void load_sounds();
 
