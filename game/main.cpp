@@ -5,7 +5,6 @@
 #include "game/sound.h"
 #include "game/startup.h"
 #include "gui/global_menus.h"
-#include "gui/hill_editor.h"
 #include "gui/options_file.h"
 #include "levels/level_bank.h"
 #include "levels/relief.h"

@@ -203,3 +203,18 @@ void setup_mouse_cursor()
     set_mouse_sprite_focus(16, 16);
     show_mouse(nullptr);
 }
+
+void free_cursor_bitmap()
+{
+    if (!mouse_cursor_bitmap || !plat_library_running()) return;
+    // The library must not keep drawing a picture that is gone.
+    show_mouse(nullptr);
+    set_mouse_sprite(nullptr);
+    destroy_bitmap(mouse_cursor_bitmap);
+    mouse_cursor_bitmap = nullptr;
+}
+
+void register_bitmap_cleanup()
+{
+    std::atexit(free_cursor_bitmap);
+}

@@ -17,6 +17,10 @@ int select_mode_640x480();
 int select_mode_800x600();
 int select_mode_1280x1024();
 void setup_mouse_cursor();
+// At start-up: free_cursor_bitmap becomes an exit hook, which frees the
+// editors' pointer picture.
+void register_bitmap_cleanup();
+void free_cursor_bitmap();
 // The pictures start-up makes: the shadows' 2x2 checker, the 4x2 pattern
 // that dims the view behind menus, and the editors' 32x32 pointer.
 BITMAP* make_shadow_pattern();

@@ -1,7 +1,6 @@
 #include "gui/hill_editor.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "game/level_build.h"
 #include "game/palette.h"
@@ -273,19 +272,4 @@ int hill_editor()
             show_pointer();
         }
     }
-}
-
-void free_cursor_bitmap()
-{
-    if (!mouse_cursor_bitmap || !plat_library_running()) return;
-    // The library must not keep drawing a picture that is gone.
-    show_mouse(nullptr);
-    set_mouse_sprite(nullptr);
-    destroy_bitmap(mouse_cursor_bitmap);
-    mouse_cursor_bitmap = nullptr;
-}
-
-void register_bitmap_cleanup()
-{
-    std::atexit(free_cursor_bitmap);
 }

@@ -1,6 +1,5 @@
 // The hill editor: the landscape of the current level shaped with the mouse
-// and a few keys straight on the level picture; and the exit hook that frees
-// the editors' pointer picture.
+// and a few keys straight on the level picture.
 #ifndef KESTRIX_GUI_HILL_EDITOR_H
 #define KESTRIX_GUI_HILL_EDITOR_H
 
@@ -28,9 +27,5 @@ HillNode* nearest_hill(int px, int py);
 // Both act at the pointer.
 void delete_hills_in_box();
 void add_hill();
-
-// At start-up: free_cursor_bitmap becomes an exit hook.
-void register_bitmap_cleanup();
-void free_cursor_bitmap();
 
 #endif

@@ -1,12 +1,9 @@
 // The hill editor: picking, moving, raising and resizing hills with their
 // clamps and pacing, adding and box-deleting them, the main loop's keys and
 // the markers and outlines it draws.
-#include <cstdio>
-
 #include "game/screen.h"
 #include "gui/hill_editor.h"
 #include "levels/hill.h"
-#include "support/child_process.h"
 #include "support/editor_fixture.h"
 
 namespace {
@@ -328,19 +325,6 @@ TEST_F(HillEditor, CtrlEscapeEndsWithOneAndEscapeInTheBoxWithZero)
             std::exit(3);
         },
         testing::ExitedWithCode(0), "");
-}
-
-TEST(CursorBitmap, IsFreedBeforeTheHooksRegisteredEarlier)
-{
-    const ChildResult r = run_in_child([] {
-        plat_early_init();
-        mouse_cursor_bitmap = create_bitmap(32, 32);
-        // Registered before it, so run after it.
-        std::atexit([] { std::printf("cursor %s\n", mouse_cursor_bitmap ? "kept" : "freed"); });
-        register_bitmap_cleanup();
-        std::exit(0);
-    });
-    EXPECT_EQ(r.out, "cursor freed\n");
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The parts of start-up that need no display: the command line, the
-// patterns and the mouse pointer, and the text format the library is
-// started with.
+// patterns and the mouse pointer (and its freeing at exit), and the text
+// format the library is started with.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "game/screen.h"
 #include "game/startup.h"
 #include "support/child_process.h"
 
@@ -99,6 +102,19 @@ TEST(StartUp, MousePointer)
     EXPECT_GT(ring, 60);
     EXPECT_EQ(stray, 0);
     destroy_bitmap(b);
+}
+
+TEST(CursorBitmap, IsFreedBeforeTheHooksRegisteredEarlier)
+{
+    const ChildResult r = run_in_child([] {
+        plat_early_init();
+        mouse_cursor_bitmap = create_bitmap(32, 32);
+        // Registered before it, so run after it.
+        std::atexit([] { std::printf("cursor %s\n", mouse_cursor_bitmap ? "kept" : "freed"); });
+        register_bitmap_cleanup();
+        std::exit(0);
+    });
+    EXPECT_EQ(r.out, "cursor freed\n");
 }
 
 TEST(StartUp, TextIsReadByteForByte)
