@@ -30,8 +30,8 @@ int TextFileMenu::press(int y)
 void TextFileMenu::centre_top()
 {
     top = current;
-    const int q = menu_geometry(SCREEN_H).half_page;
-    for (int i = 0; i < q && top; i++) {
+    const int half_page = menu_geometry(SCREEN_H).half_page;
+    for (int i = 0; i < half_page && top; i++) {
         if (top->prev())
             top = top->prev();
         else if (current->next())

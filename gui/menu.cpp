@@ -27,23 +27,23 @@ int clamp(int v, int lo, int hi)
 
 }  // namespace
 
-MenuGeometry menu_geometry(int h)
+MenuGeometry menu_geometry(int screen_h)
 {
     MenuGeometry g;
-    g.rows_height = h * 5 / 6;
-    g.rows_top = h - g.rows_height;
+    g.rows_height = screen_h * 5 / 6;
+    g.rows_top = screen_h - g.rows_height;
     g.title_y = g.rows_top / 4;
-    g.page = h * 5 / 174;
-    g.half_page = h * 5 / 348;
+    g.page = screen_h * 5 / 174;
+    g.half_page = screen_h * 5 / 348;
     return g;
 }
 
-ScrollbarSpan scrollbar_span(int i, int n, int q, int s)
+ScrollbarSpan scrollbar_span(int row, int rows, int half_page, int rows_height)
 {
     ScrollbarSpan span;
-    span.a = clamp(i - q, 0, n - 1) * s / n;
-    span.b = clamp(i + q, 0, n - 1) * s / n;
-    span.t = (n - 1) * s / n;
+    span.thumb_top = clamp(row - half_page, 0, rows - 1) * rows_height / rows;
+    span.thumb_bottom = clamp(row + half_page, 0, rows - 1) * rows_height / rows;
+    span.frame_bottom = (rows - 1) * rows_height / rows;
     return span;
 }
 
@@ -62,8 +62,8 @@ int Menu::press(int y)
 void Menu::centre_top()
 {
     top = current;
-    const int q = menu_geometry(SCREEN_H).half_page;
-    for (int i = 0; i < q && top && top->prev(); i++) top = top->prev();
+    const int half_page = menu_geometry(SCREEN_H).half_page;
+    for (int i = 0; i < half_page && top && top->prev(); i++) top = top->prev();
 }
 
 void Menu::draw_extra() {}
@@ -127,9 +127,9 @@ void Menu::draw_scrollbar()
     const ScrollbarSpan s = scrollbar_span(current->index, count, g.half_page, g.rows_height);
     const int top_y = view_y + g.rows_top;
     const int x1 = view_x + SCREEN_W - 60, x2 = view_x + SCREEN_W - 41;
-    rectfill(work_bitmap, x1, top_y - 2, x2, top_y + s.t + 2, 1);
-    rect(work_bitmap, x1, top_y - 2, x2, top_y + s.t + 2, 9);
-    rectfill(work_bitmap, x1 + 2, top_y + s.a, x2 - 2, top_y + s.b, 19);
+    rectfill(work_bitmap, x1, top_y - 2, x2, top_y + s.frame_bottom + 2, 1);
+    rect(work_bitmap, x1, top_y - 2, x2, top_y + s.frame_bottom + 2, 9);
+    rectfill(work_bitmap, x1 + 2, top_y + s.thumb_top, x2 - 2, top_y + s.thumb_bottom, 19);
 }
 
 void Menu::move(int n, bool up)

@@ -7,23 +7,23 @@
 
 #include "gui/button.h"
 
-// The layout for a screen H pixels high.
+// The layout for a screen `screen_h` pixels high.
 struct MenuGeometry {
-    int rows_height;  // A: height of the rows area
-    int rows_top;     // M: its top below the view's top
-    int title_y;      // y0 - view_y: the title line
-    int page;         // P: rows shown when the menu scrolls
-    int half_page;    // Q
+    int rows_height;  // height of the rows area
+    int rows_top;     // its top below the view's top
+    int title_y;      // the title line below the view's top
+    int page;         // rows shown when the menu scrolls
+    int half_page;    // rows shown above the selected one when it scrolls
 };
 MenuGeometry menu_geometry(int screen_h);
 const int menu_row_height = 29;
 
-// Where the scroll bar's frame ends (t) and where its thumb spans (a to b),
-// below the top of the rows area, for row i of n.
+// Where the scroll bar's thumb spans and where its frame ends, below the
+// top of the rows area, for row `row` (from 1) of `rows`.
 struct ScrollbarSpan {
-    int a, b, t;
+    int thumb_top, thumb_bottom, frame_bottom;
 };
-ScrollbarSpan scrollbar_span(int i, int n, int half_page, int rows_height);
+ScrollbarSpan scrollbar_span(int row, int rows, int half_page, int rows_height);
 
 class Menu : public Button {
 public:

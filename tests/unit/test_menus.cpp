@@ -17,22 +17,22 @@ namespace {
 TEST(MenuGeometry, TheThreeScreenModes)
 {
     struct {
-        int h, a, m, y0, p, q;
+        int screen_h, rows_height, rows_top, title_y, page, half_page;
     } modes[] = {{480, 400, 80, 20, 13, 6}, {600, 500, 100, 25, 17, 8}, {1024, 853, 171, 42, 29, 14}};
     for (const auto& mode : modes) {
-        const MenuGeometry g = menu_geometry(mode.h);
-        EXPECT_EQ(g.rows_height, mode.a) << mode.h;
-        EXPECT_EQ(g.rows_top, mode.m) << mode.h;
-        EXPECT_EQ(g.title_y, mode.y0) << mode.h;
-        EXPECT_EQ(g.page, mode.p) << mode.h;
-        EXPECT_EQ(g.half_page, mode.q) << mode.h;
+        const MenuGeometry g = menu_geometry(mode.screen_h);
+        EXPECT_EQ(g.rows_height, mode.rows_height) << mode.screen_h;
+        EXPECT_EQ(g.rows_top, mode.rows_top) << mode.screen_h;
+        EXPECT_EQ(g.title_y, mode.title_y) << mode.screen_h;
+        EXPECT_EQ(g.page, mode.page) << mode.screen_h;
+        EXPECT_EQ(g.half_page, mode.half_page) << mode.screen_h;
     }
 }
 
 TEST(MenuGeometry, ScrollBarNumbers)
 {
     struct {
-        int i, n, a, b, t;
+        int row, rows, thumb_top, thumb_bottom, frame_bottom;
     } cases[] = {
         {1, 20, 0, 140, 380},     // near the top the thumb starts at 0
         {10, 20, 80, 320, 380},
@@ -40,10 +40,10 @@ TEST(MenuGeometry, ScrollBarNumbers)
         {7, 13, 30, 369, 369},
     };
     for (const auto& c : cases) {
-        const ScrollbarSpan s = scrollbar_span(c.i, c.n, 6, 400);
-        EXPECT_EQ(s.a, c.a) << c.i << " of " << c.n;
-        EXPECT_EQ(s.b, c.b) << c.i << " of " << c.n;
-        EXPECT_EQ(s.t, c.t) << c.i << " of " << c.n;
+        const ScrollbarSpan s = scrollbar_span(c.row, c.rows, 6, 400);
+        EXPECT_EQ(s.thumb_top, c.thumb_top) << c.row << " of " << c.rows;
+        EXPECT_EQ(s.thumb_bottom, c.thumb_bottom) << c.row << " of " << c.rows;
+        EXPECT_EQ(s.frame_bottom, c.frame_bottom) << c.row << " of " << c.rows;
     }
 }
 
