@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "game/level_build.h"
@@ -105,6 +106,28 @@ protected:
             EXPECT_TRUE(level->best_player.equals(""));
             machine.run_for(10);
         }
+    }
+
+    // Ctrl+Escape in the editor's loop ends the program at once with code 1,
+    // and Escape while its box is drawn (for deleting what the box holds)
+    // with code 0.
+    static void check_abrupt_endings(int (*editor)(), void (*delete_in_box)())
+    {
+        EXPECT_EXIT(
+            {
+                ScriptedMachine::hold(KEY_CONTROL);
+                ScriptedMachine::hold(KEY_ESC);
+                editor();
+                std::exit(3);
+            },
+            testing::ExitedWithCode(1), "");
+        EXPECT_EXIT(
+            {
+                ScriptedMachine::hold(KEY_ESC);
+                delete_in_box();
+                std::exit(3);
+            },
+            testing::ExitedWithCode(0), "");
     }
 
     // The screen's picture, to compare before and after drawing.

@@ -310,21 +310,7 @@ TEST_F(HillEditor, TheOutlineDrawnTwiceIsGone)
 
 TEST_F(HillEditor, CtrlEscapeEndsWithOneAndEscapeInTheBoxWithZero)
 {
-    EXPECT_EXIT(
-        {
-            ScriptedMachine::hold(KEY_CONTROL);
-            ScriptedMachine::hold(KEY_ESC);
-            hill_editor();
-            std::exit(3);
-        },
-        testing::ExitedWithCode(1), "");
-    EXPECT_EXIT(
-        {
-            ScriptedMachine::hold(KEY_ESC);
-            delete_hills_in_box();
-            std::exit(3);
-        },
-        testing::ExitedWithCode(0), "");
+    check_abrupt_endings(hill_editor, delete_hills_in_box);
 }
 
 }  // namespace

@@ -326,21 +326,7 @@ TEST_F(TrackEditor, TheOutlineDrawnTwiceIsGone)
 
 TEST_F(TrackEditor, CtrlEscapeEndsWithOneAndEscapeInTheBoxWithZero)
 {
-    EXPECT_EXIT(
-        {
-            ScriptedMachine::hold(KEY_CONTROL);
-            ScriptedMachine::hold(KEY_ESC);
-            track_editor();
-            std::exit(3);
-        },
-        testing::ExitedWithCode(1), "");
-    EXPECT_EXIT(
-        {
-            ScriptedMachine::hold(KEY_ESC);
-            delete_track_nodes_in_box();
-            std::exit(3);
-        },
-        testing::ExitedWithCode(0), "");
+    check_abrupt_endings(track_editor, delete_track_nodes_in_box);
 }
 
 }  // namespace
