@@ -140,7 +140,7 @@ RaceSums RaceChecksum::run_race()
                     player1_car->lap, views_moved};
 }
 
-TEST_F(RaceChecksum, SeededTenCarRaceOnGrandTourIsAsAtCommitF66b4bc)
+TEST_F(RaceChecksum, Seeded4000FrameTenCarRaceOnGrandTourKeepsItsCarStatesViewAndPictures)
 {
     use_level(4);
     ASSERT_STREQ(current_level->name.chars(), "Grand Tour");
@@ -164,7 +164,7 @@ TEST_F(RaceChecksum, SeededTenCarRaceOnGrandTourIsAsAtCommitF66b4bc)
     EXPECT_GT(got.laps, 1);
     EXPECT_GT(got.views_moved, 1000);
 
-    // As the race ran at commit f66b4bc.
+    // The race as it stands: any change to it changes these numbers.
     EXPECT_EQ(got.states, 0x7a78756722ee9473u) << "car and hog states";
     EXPECT_EQ(got.view, 0x3e5c47c9b0452ecdu) << "the view on the screen";
     EXPECT_EQ(got.background, 0x2ffe96228a2fbffbu) << "the level picture";
