@@ -19,6 +19,7 @@
 #include "levels/level.h"
 #include "levels/relief.h"
 #include "support/fake_screen.h"
+#include "support/saved_value.h"
 #include "support/scratch_dir.h"
 
 // Relief value 46 is the height of a level without hills: 23.0.
@@ -35,16 +36,6 @@ public:
     explicit CarWorld(int pic_w = 640, int pic_h = 480, int terrain = TERRAIN_ROAD)
         : fake(640, 480, pic_w, pic_h)
     {
-        old_world_w = world_w;
-        old_world_h = world_h;
-        old_relief = relief_bitty;
-        old_ttype = ttype_bitty;
-        old_tracks = tracks;
-        old_level = current_level;
-        old_frame = frame_counter;
-        old_shift = time_shift;
-        old_sound = sound_on;
-        old_shadow_pattern = shadow_pattern;
         // The checker the start-up makes for the shadows.
         shadow_pattern = create_bitmap(2, 2);
         clear_to_color(shadow_pattern, 0);
@@ -62,20 +53,12 @@ public:
         sound_on = false;
     }
 
+    // The relief and the checker are freed here, before the saved values
+    // come back.
     ~CarWorld()
     {
         free_relief();
         destroy_bitmap(shadow_pattern);
-        shadow_pattern = old_shadow_pattern;
-        relief_bitty = old_relief;
-        ttype_bitty = old_ttype;
-        world_w = old_world_w;
-        world_h = old_world_h;
-        tracks = old_tracks;
-        current_level = old_level;
-        frame_counter = old_frame;
-        time_shift = old_shift;
-        sound_on = old_sound;
     }
 
     CarWorld(const CarWorld&) = delete;
@@ -125,12 +108,12 @@ public:
 
 private:
     FakeScreen fake;
-    int old_world_w, old_world_h;
-    BITMAP *old_relief, *old_ttype, *old_shadow_pattern;
-    TrackList* old_tracks;
-    LevelNode* old_level;
-    int old_frame, old_shift;
-    bool old_sound;
+    SavedValue<int> saved_world_w{world_w}, saved_world_h{world_h};
+    SavedValue<BITMAP*> saved_relief{relief_bitty}, saved_ttype{ttype_bitty}, saved_shadow_pattern{shadow_pattern};
+    SavedValue<TrackList*> saved_tracks{tracks};
+    SavedValue<LevelNode*> saved_level{current_level};
+    SavedValue<int> saved_frame{frame_counter}, saved_shift{time_shift};
+    SavedValue<bool> saved_sound{sound_on};
 };
 
 // A scratch directory, made current, whose snd/ holds the two samples every

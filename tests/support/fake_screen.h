@@ -12,6 +12,7 @@
 #include "game/screen.h"
 #include "game/startup.h"
 #include "platform/plat.h"
+#include "support/saved_value.h"
 
 struct FakeDisplay {
     static std::vector<std::pair<int, int>>& scrolls()
@@ -51,15 +52,6 @@ public:
     // screen) of picture_w x picture_h.
     FakeScreen(int screen_w, int screen_h, int pic_w, int pic_h)
     {
-        plat_early_init();
-        old_driver = gfx_driver;
-        old_screen = screen;
-        old_work = work_bitmap;
-        old_background = background_bitmap;
-        old_pattern = pattern_bitmap;
-        old_pw = picture_w;
-        old_ph = picture_h;
-
         driver = GFX_DRIVER();
         driver.name = driver.desc = driver.ascii_name = "test";
         driver.scroll = FakeDisplay::scroll;
@@ -85,19 +77,13 @@ public:
         plat_forget_border_colour();
     }
 
+    // The bitmaps are freed here, before the saved values come back.
     ~FakeScreen()
     {
         destroy_bitmap(screen);
         destroy_bitmap(work_bitmap);
         destroy_bitmap(background_bitmap);
         destroy_bitmap(pattern_bitmap);
-        screen = old_screen;
-        gfx_driver = old_driver;
-        work_bitmap = old_work;
-        background_bitmap = old_background;
-        pattern_bitmap = old_pattern;
-        picture_w = old_pw;
-        picture_h = old_ph;
         plat_forget_border_colour();
     }
 
@@ -105,10 +91,15 @@ public:
     FakeScreen& operator=(const FakeScreen&) = delete;
 
 private:
+    // The library is started before anything of it is saved.
+    struct LibraryStarted {
+        LibraryStarted() { plat_early_init(); }
+    } started;
+    SavedValue<GFX_DRIVER*> saved_driver{gfx_driver};
+    SavedValue<BITMAP*> saved_screen{screen}, saved_work{work_bitmap}, saved_background{background_bitmap},
+        saved_pattern{pattern_bitmap};
+    SavedValue<int> saved_picture_w{picture_w}, saved_picture_h{picture_h};
     GFX_DRIVER driver;
-    GFX_DRIVER* old_driver;
-    BITMAP *old_screen, *old_work, *old_background, *old_pattern;
-    int old_pw, old_ph;
 };
 
 // Pixels of colour c inside (x1, y1)-(x2, y2), corners excluded at the far end.

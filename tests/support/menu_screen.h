@@ -9,39 +9,28 @@
 #include "game/sound.h"
 #include "gui/prefs.h"
 #include "support/fake_screen.h"
+#include "support/saved_value.h"
 
 class MenuScreen {
 public:
     explicit MenuScreen(int screen_w = 640, int screen_h = 480) : fake(screen_w, screen_h, 1024, 512)
     {
-        old_font = gui_font;
-        old_view_x = view_x;
-        old_view_y = view_y;
-        old_sound = sound_on;
-        old_volume = perm_volume;
-        old_text_mode = plat_get_text_mode();
         plat_text_mode(-4);
         gui_font = font;
         view_x = view_y = 0;
         sound_on = false;
     }
-    ~MenuScreen()
-    {
-        gui_font = old_font;
-        view_x = old_view_x;
-        view_y = old_view_y;
-        sound_on = old_sound;
-        perm_volume = old_volume;
-        plat_text_mode(old_text_mode);
-    }
+    // The text mode is the platform's own, put back through its setter.
+    ~MenuScreen() { plat_text_mode(old_text_mode); }
     MenuScreen(const MenuScreen&) = delete;
     MenuScreen& operator=(const MenuScreen&) = delete;
 
 private:
     FakeScreen fake;
-    FONT* old_font;
-    int old_view_x, old_view_y, old_volume, old_text_mode;
-    bool old_sound;
+    SavedValue<FONT*> saved_font{gui_font};
+    SavedValue<int> saved_view_x{view_x}, saved_view_y{view_y}, saved_volume{perm_volume};
+    SavedValue<bool> saved_sound{sound_on};
+    const int old_text_mode = plat_get_text_mode();
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "renderer/sprite_table.h"
 #include "support/fake_screen.h"
 #include "support/level_fixture.h"
+#include "support/saved_value.h"
 
 // The shipped level bank, read once from the source tree.
 inline LevelList& shipped_levels()
@@ -113,11 +115,11 @@ protected:
         // The samples, data.dat, palettes and car images, as the game finds them.
         ASSERT_EQ(chdir(KESTRIX_RUN_DIR), 0);
         fake = new FakeScreen(640, 480, 2048, 1024);
+        saved_globals.emplace();
         virtual_x_max = 2048;
         virtual_y_max = 1024;
         world_w = 2048;
         world_h = 2048;
-        old_shadow_pattern = shadow_pattern;
         shadow_pattern = create_bitmap(2, 2);
         clear_to_color(shadow_pattern, 0);
         putpixel(shadow_pattern, 0, 0, 1);
@@ -128,9 +130,6 @@ protected:
         static DATAFILE* data = nullptr;
         if (!data) data = plat_load_datafile("data\\data.dat");
         ASSERT_NE(data, nullptr);
-        old_datafile = datafile;
-        old_font = gui_font;
-        old_default_palette = default_palette;
         datafile = data;
         gui_font = (FONT*)datafile[0].dat;
         default_palette = (RGB*)datafile[1].dat;
@@ -160,12 +159,9 @@ protected:
         current_level = nullptr;
         free_relief();
         destroy_bitmap(shadow_pattern);
-        shadow_pattern = old_shadow_pattern;
         delete fake;
         fake = nullptr;
-        datafile = old_datafile;
-        gui_font = old_font;
-        default_palette = old_default_palette;
+        saved_globals.reset();
         for (int i = 0; i < r_index_length; i++) {
             if (table_sprites[i] && table_sprites[i] != saved_sprites[i]) destroy_rle_sprite(table_sprites[i]);
             table_sprites[i] = saved_sprites[i];
@@ -238,21 +234,23 @@ protected:
         start_race();
     }
 
+    // What the suite points elsewhere, put back as it ends.
+    struct SavedGlobals {
+        SavedValue<BITMAP*> saved_shadow_pattern{shadow_pattern};
+        SavedValue<DATAFILE*> saved_datafile{datafile};
+        SavedValue<FONT*> saved_font{gui_font};
+        SavedValue<RGB*> saved_default_palette{default_palette};
+    };
+
     static std::string old_cwd;
     static std::vector<RLE_SPRITE*> saved_sprites;
-    static DATAFILE* old_datafile;
-    static FONT* old_font;
-    static RGB* old_default_palette;
     static FakeScreen* fake;
-    static BITMAP* old_shadow_pattern;
+    static std::optional<SavedGlobals> saved_globals;
 };
 
 inline std::string RaceTest::old_cwd;
 inline std::vector<RLE_SPRITE*> RaceTest::saved_sprites;
-inline DATAFILE* RaceTest::old_datafile = nullptr;
-inline FONT* RaceTest::old_font = nullptr;
-inline RGB* RaceTest::old_default_palette = nullptr;
 inline FakeScreen* RaceTest::fake = nullptr;
-inline BITMAP* RaceTest::old_shadow_pattern = nullptr;
+inline std::optional<RaceTest::SavedGlobals> RaceTest::saved_globals;
 
 #endif

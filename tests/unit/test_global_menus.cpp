@@ -16,6 +16,7 @@
 #include "gui/properties_editor.h"
 #include "support/child_process.h"
 #include "support/menu_key_script.h"
+#include "support/saved_value.h"
 #include "support/scripted_machine.h"
 #include "support/sound_recorder.h"
 #include "support/test_race_fixture.h"
@@ -155,15 +156,9 @@ protected:
     void SetUp() override
     {
         GlobalMenus::SetUp();
-        old_levels = levels;
         levels = &shipped_levels();
     }
-    void TearDown() override
-    {
-        levels = old_levels;
-        GlobalMenus::TearDown();
-    }
-    LevelList* old_levels = nullptr;
+    SavedValue<LevelList*> saved_levels{levels};
 };
 
 TEST_F(LevelMenus, TheChooserListsTheLevelsThatFitWithTheirRecordsAndTheCurrentOneSelected)
@@ -172,13 +167,13 @@ TEST_F(LevelMenus, TheChooserListsTheLevelsThatFitWithTheirRecordsAndTheCurrentO
     second->best_time = 4207;
     second->best_player = String("Ann");
     current_level = second;
-    const int old_w = virtual_x_max, old_h = virtual_y_max;
-    virtual_x_max = 1024;
-    virtual_y_max = 512;
     Menu table(String("Select a Level"));
-    add_level_table(table, true);
-    virtual_x_max = old_w;
-    virtual_y_max = old_h;
+    {
+        SavedValue<int> saved_w{virtual_x_max}, saved_h{virtual_y_max};
+        virtual_x_max = 1024;
+        virtual_y_max = 512;
+        add_level_table(table, true);
+    }
     second->best_time = 0;
     second->best_player = String("");
 
@@ -228,19 +223,15 @@ protected:
     void SetUp() override
     {
         GlobalMenus::SetUp();
-        old_levels = levels;
         make_bank();
         sound_on = true;
-        orch5 = sample_orch5;
         sample_orch5 = create_sample(8, 0, 1000, 16);
     }
     void TearDown() override
     {
         destroy_sample(sample_orch5);
-        sample_orch5 = orch5;
         sound_on = false;
         drop_bank();
-        levels = old_levels;
         GlobalMenus::TearDown();
     }
     void make_bank()
@@ -264,8 +255,8 @@ protected:
         for (LevelNode* l = levels->begin(); l; l = l->next()) v.push_back(l->name.chars());
         return v;
     }
-    LevelList* old_levels = nullptr;
-    SAMPLE* orch5 = nullptr;
+    SavedValue<LevelList*> saved_levels{levels};
+    SavedValue<SAMPLE*> saved_orch5{sample_orch5};
     RecordedSound sound;
 };
 

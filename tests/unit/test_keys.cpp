@@ -7,6 +7,7 @@
 
 #include "platform/allegro_base.h"
 #include "platform/keys.h"
+#include "support/saved_value.h"
 
 namespace {
 
@@ -132,11 +133,10 @@ TEST(Keys, KeyStrokesCarryTheScanCodeAndTheDeleteKeyTypesNothing)
         {__allegro_KEY_DEL_PAD, '.', KEY_DEL, '.'},
         {__allegro_KEY_PAUSE, 0, 0, 0},
     };
-    const int old_shifts = key_shifts;
+    SavedValue saved_shifts{key_shifts};
     key_shifts = 0;
     for (auto& c : cases)
         EXPECT_EQ(dos_keystroke(c.al4 << 8 | c.c), c.dos << 8 | c.typed) << c.al4;
-    key_shifts = old_shifts;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/screen.h"
 #include "support/child_process.h"
 #include "support/fake_screen.h"
+#include "support/saved_value.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void count_callback()
 class Messages : public ::testing::Test {
 protected:
     FakeScreen fake{SW, SH, 2048, 1024};
-    DATAFILE* old_datafile = datafile;
+    SavedValue<DATAFILE*> saved_datafile{datafile};
 
     void SetUp() override
     {
@@ -36,11 +37,7 @@ protected:
         view_x = 300;
         view_y = 200;
     }
-    void TearDown() override
-    {
-        clear_messages();
-        datafile = old_datafile;
-    }
+    void TearDown() override { clear_messages(); }
 
     static void show(int frames)
     {

@@ -9,6 +9,7 @@
 #include "levels/level.h"
 #include "support/car_world.h"
 #include "support/menu_key_script.h"
+#include "support/saved_value.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
     std::vector<TestCar*> cars;
     CarList list;
 
-    FONT* old_font = gui_font;
+    SavedValue<FONT*> saved_font{gui_font};
 
     void SetUp() override
     {
@@ -42,7 +43,6 @@ protected:
     }
     void TearDown() override
     {
-        gui_font = old_font;
         for (TestCar* c : cars) c->CarNode::unlink();
         list.lptr_begin = list.lptr_end = nullptr;
         for (TestCar* c : cars) delete c;

@@ -17,6 +17,7 @@
 #include "platform/plat.h"
 #include "support/car_world.h"
 #include "support/child_process.h"
+#include "support/saved_value.h"
 #include "support/scratch_dir.h"
 #include "support/sound_recorder.h"
 
@@ -38,11 +39,9 @@ protected:
         ASSERT_TRUE(write_bytes("snd/skid.iff", tiny_iff));
 
         plat_early_init();
-        old_drivers = system_driver->digi_drivers;
         system_driver->digi_drivers = recorder::drivers;
         ASSERT_EQ(install_sound(recorder::id, MIDI_NONE, nullptr), 0);
         sound_on = true;
-        old_volume = perm_volume;
         perm_volume = 200;
         // 1000 Hz, so the frequency a voice gets equals the thousandths.
         sample_thump2 = create_sample(8, 0, 1000, 16);
@@ -55,9 +54,7 @@ protected:
         for (CarNode* c : cars) delete c;
         list.lptr_begin = list.lptr_end = nullptr;
         remove_sound();
-        system_driver->digi_drivers = old_drivers;
         sound_on = false;
-        perm_volume = old_volume;
         destroy_sample(sample_thump2);
         sample_thump2 = nullptr;
         destroy_sample(list_engine);
@@ -96,8 +93,9 @@ protected:
     // A flat world without a track, where the cars can be made.
     CarWorld world;
     ScratchDir scratch{"kestrix-carsound"};
-    _DRIVER_INFO* (*old_drivers)() = nullptr;
-    int old_volume = 0;
+    // After the world, which has started the library.
+    SavedValue<_DRIVER_INFO* (*)()> saved_drivers{system_driver->digi_drivers};
+    SavedValue<int> saved_volume{perm_volume};
     CarList list;
     SAMPLE* list_engine = nullptr;
     std::vector<CarNode*> cars;
