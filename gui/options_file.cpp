@@ -162,8 +162,8 @@ Output& write_config(Output& out)
         out.write(*int_options[i].value).write(")\n");
     }
     write_item(out, "perm_selected_level", perm_width);
-    out << (current_level ? current_level->name : perm_selected_level).quoted();
-    out.write(")\n");
+    // Streamed, as a quoted() String is cut short of a long name.
+    write_quoted(out, current_level ? current_level->name : perm_selected_level).write(")\n");
     for (int i = 4; i < 14; i++) {
         write_item(out, int_options[i].key, key_width);
         out.write(*int_options[i].value).write(")\n");

@@ -2,6 +2,7 @@
 
 #include "dl2/check.h"
 #include "dl2/rnode.h"
+#include "dl2/text_out.h"
 #include "game/screen.h"
 #include "platform/plat.h"
 
@@ -90,16 +91,14 @@ void LevelNode::read(RList* level_node)
 
 Output& LevelNode::write(Output& out) const
 {
+    // Strings are streamed: a quoted() String is cut short of a long text.
     out.write("  (LevelNode\n");
-    out.write("   (name ") << name.quoted();
-    out.write(")\n");
+    write_quoted(out.write("   (name "), name).write(")\n");
     out.write("   (width ").write(width).write(")\n");
     out.write("   (height ").write(height).write(")\n");
     out.write("   (best_time ").write(best_time).write(")\n");
-    out.write("   (best_player ") << best_player.quoted();
-    out.write(")\n");
-    out.write("   (palette_name ") << palette_name.quoted();
-    out.write(")\n");
+    write_quoted(out.write("   (best_player "), best_player).write(")\n");
+    write_quoted(out.write("   (palette_name "), palette_name).write(")\n");
     track_list->write(out).write("\n");
     hill_list->write(out).write("\n");
     return out.write("   )\n\n");

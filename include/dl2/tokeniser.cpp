@@ -169,6 +169,15 @@ void Tokeniser::read_string()
             error(message.text());
         }
         if (current == '"') break;
+        // A string is handed on as a C string (drawn, written back, made a
+        // file name): a NUL would cut it there, and a file written back
+        // with the cut text would no longer read.
+        if (current == 0) {
+            ClippedText message;
+            message.write("NUL character in string: ");
+            write_quoted(message, text);
+            error(message.text());
+        }
         char c = static_cast<char>(current);
         if (current == '\\') {
             advance();

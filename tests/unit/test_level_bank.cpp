@@ -155,6 +155,55 @@ TEST(LevelBank, AnyLayoutAndOrderReadsTheSame)
     levels->delete_all();
 }
 
+// Every text the reader takes is written back whole, escapes and all,
+// however long its quoted form.
+TEST(LevelBank, StringsAsLongAsTheReaderTakesAreWrittenWholeAndReadBack)
+{
+    std::string escapes;
+    while (escapes.size() < 999) escapes += "\"\\\t\nx";
+    escapes.resize(999);
+    std::string quotes_written;
+    for (int i = 0; i < 999; i++) quotes_written += "\\\"";
+    struct {
+        std::string name, best_player, palette_name;
+        std::string line;  // one line of the written bank
+    } cases[] = {
+        {std::string(999, 'n'), std::string(998, 'p'), std::string(999, 'c'),
+         "   (name \"" + std::string(999, 'n') + "\")\n"},
+        {escapes, std::string(999, '"'), escapes.substr(1), "   (best_player \"" + quotes_written + "\")\n"},
+    };
+    for (const auto& c : cases) {
+        levels->delete_all();
+        LevelNode* level = new LevelNode();
+        level->name = c.name.c_str();
+        level->best_player = c.best_player.c_str();
+        level->palette_name = c.palette_name.c_str();
+        level->append_to(levels);
+        TextOutput out;
+        Reports written = capture_reports([&] { write_level_bank(out); });
+        EXPECT_EQ(written.text, "");
+        EXPECT_NE(out.text.find(c.line), std::string::npos) << out.text;
+        Reports r = capture_reports([&] { read_bank(out.text); });
+        EXPECT_EQ(r.text, "");
+        ASSERT_EQ(levels->size(), 1);
+        EXPECT_EQ(levels->begin()->name.chars(), c.name);
+        EXPECT_EQ(levels->begin()->best_player.chars(), c.best_player);
+        EXPECT_EQ(levels->begin()->palette_name.chars(), c.palette_name);
+    }
+    levels->delete_all();
+}
+
+TEST(LevelBank, ANulInAStringEndsTheLoadAtItsLine)
+{
+    const std::string bank = std::string("(LevelList\n (LevelNode\n  (name \"Mea") + '\0' + "dow\")))";
+    ChildResult r = run_in_child([&] { read_bank(bank); });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "Tokeniser reports the following error:\n\n"
+                     "test.set:3: NUL character in string: \"Mea\"\n\n"
+                     "Tokeniser errors are serious!\n");
+}
+
 TEST(LevelBank, RecordsThatAreNoLevelsLeaveNothingBehind)
 {
     Reports r = capture_reports([] { read_bank("(LevelList 5 () (7) (LevelNode (name \"only\")))"); });

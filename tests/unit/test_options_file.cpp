@@ -160,6 +160,41 @@ TEST_F(OptionsTest, ChangedValuesAreWrittenAndReadBackTheSame)
     EXPECT_EQ(Options::now(), expected);
 }
 
+// The level's name is written whole, however long its quoted form, and
+// reads back the same: from the current level, or without one the selected
+// level.
+TEST_F(OptionsTest, ALevelNameAsLongAsTheReaderTakesIsWrittenWholeAndReadBack)
+{
+    std::string quotes_written;
+    for (int i = 0; i < 999; i++) quotes_written += "\\\"";
+    struct {
+        std::string name;
+        std::string line;  // line 5 as written
+    } cases[] = {
+        {std::string(999, 'n'), "(perm_selected_level \"" + std::string(999, 'n') + "\")\n"},
+        {std::string(998, 't') + "\t", "(perm_selected_level \"" + std::string(998, 't') + "\\t\")\n"},
+        {std::string(999, '"'), "(perm_selected_level \"" + quotes_written + "\")\n"},
+    };
+    for (const auto& c : cases) {
+        for (bool current : {true, false}) {
+            LevelNode level;
+            level.name = c.name.c_str();
+            current_level = current ? &level : nullptr;
+            perm_selected_level = current ? "" : c.name.c_str();
+            std::string text;
+            Reports w = capture_reports([&] { text = written(); });
+            current_level = nullptr;
+            EXPECT_EQ(w.text, "");
+            EXPECT_NE(text.find(c.line), std::string::npos) << text;
+            perm_selected_level = "";
+            std::unique_ptr<Tokeniser> t(tokenise(text));
+            Reports r = capture_reports([&] { read_config(*t); });
+            EXPECT_EQ(r.text, "");
+            EXPECT_EQ(perm_selected_level.chars(), c.name) << current;
+        }
+    }
+}
+
 struct ReadCase {
     const char* what;
     const char* text;
@@ -388,6 +423,20 @@ TEST_F(Places, ErrorsInTheFileAreCountedAndEndTheProgramWithoutASave)
     r = load_and_exit();
     EXPECT_EQ(r.out, "Loading Config file...\n\\lre125.ini:1: Unrecognised Item: (perm_cars 3)\n1 error\n\n");
     EXPECT_EQ(r.exit_code, 1);
+}
+
+TEST_F(Places, ANulInATextEndsTheProgramWithoutASave)
+{
+    const std::string text = std::string("(perm_volume 9)\n(perm_selected_level \"Mea") + '\0' + "dow\")\n";
+    put("lre125.ini", text);
+    ChildResult r = load_and_exit();
+    EXPECT_EQ(r.out, "Loading Config file...\n"
+                     "Tokeniser reports the following error:\n\n"
+                     "\\lre125.ini:2: NUL character in string: \"Mea\"\n\n"
+                     "Tokeniser errors are serious!\n");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(get("lre125.ini"), text);
+    EXPECT_EQ(files(), std::vector<std::string>{"lre125.ini"});
 }
 
 TEST_F(Places, AnUnknownItemLongerThanAStringIsReportedClippedAndCounted)

@@ -150,8 +150,13 @@ std::string syntax_error(const std::string& where_and_what)
     return "Tokeniser reports the following error:\n\nmem:" + where_and_what + "\n\nTokeniser errors are serious!\n";
 }
 
+const std::string nul(1, '\0');
+
 const FatalCase fatal_cases[] = {
     {"unknown escape", "\"ab\\q\"", syntax_error("1: Unrecognised escape sequence: \\q")},
+    {"NUL in a string", "(name\n \"Mea" + nul + "dow\")", syntax_error("2: NUL character in string: \"Mea\"")},
+    {"NUL after escapes", "\"a\\\"b\\tc" + nul + "\"", syntax_error("1: NUL character in string: \"a\\\"b\\tc\"")},
+    {"NUL first", "x \"" + nul + "\"", syntax_error("1: NUL character in string: \"\"")},
     {"end inside a string", "x \"ab\ncd", syntax_error("2: End of file before end of string: \"ab\\ncd\"")},
     {"end after a backslash", "\"ab\\", syntax_error("1: End of file before end of string: \"ab\"")},
     {"integer too large", "2147483648", syntax_error("1: Integer does not fit in 32 bits")},
@@ -229,16 +234,25 @@ TEST(Tokeniser, OverlongTextsKeepWhatAStringHolds)
     EXPECT_EQ(r.out.find("not reached"), std::string::npos);
 }
 
-TEST(Tokeniser, LongUnterminatedStringReportsClipped)
+TEST(Tokeniser, LongTextOfAStringThatCannotBeReadIsReportedClipped)
 {
-    ChildResult r = run_in_child([] {
-        std::unique_ptr<Tokeniser> t(tokenise("\"" + std::string(998, '\t')));
-        (void)t;
-    });
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.out.find("mem:1: End of file before end of string: \"\\t\\t"), std::string::npos);
-    EXPECT_NE(r.out.find("...\n\nTokeniser errors are serious!\n"), std::string::npos);
-    EXPECT_EQ(r.out.find("Warning"), std::string::npos);
+    struct {
+        std::string end;
+        const char* report;
+    } cases[] = {
+        {"", "mem:1: End of file before end of string: \"\\t\\t"},
+        {nul + "\"", "mem:1: NUL character in string: \"\\t\\t"},
+    };
+    for (const auto& c : cases) {
+        ChildResult r = run_in_child([&] {
+            std::unique_ptr<Tokeniser> t(tokenise("\"" + std::string(998, '\t') + c.end));
+            (void)t;
+        });
+        EXPECT_EQ(r.exit_code, 1) << c.report;
+        EXPECT_NE(r.out.find(c.report), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("...\n\nTokeniser errors are serious!\n"), std::string::npos) << c.report;
+        EXPECT_EQ(r.out.find("Warning"), std::string::npos) << c.report;
+    }
 }
 
 TEST(Tokeniser, WrongKindIsACodingError)
