@@ -8,8 +8,10 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import CONFIG_SAVED, GameRun, XvfbTestCase, hand_over, run_to_exit, unprivileged_prefix
+from harness import (CONFIG_SAVED, OPTIONS_FILE, GameRun, XvfbTestCase, hand_over, run_to_exit,
+                     unprivileged_prefix)
 from level_banks import SHIPPED_BANK, SOURCE_DIR, bank_of, first_node_plain, level_records, shipped_text
+from test_options import options_text, quoted
 
 NOT_SAVED = "\nDidn't save level since there was a load error.\n"
 
@@ -107,6 +109,49 @@ class LevelBank(XvfbTestCase):
                 self.assertTrue(out.endswith(NOT_SAVED + CONFIG_SAVED), out)
                 self.assertNotIn("Saving level bank", out)
                 self.assertEqual(self.get(self.bank_path(run)), text)
+
+    def test_a_nul_in_a_level_name_ends_every_start_and_leaves_the_bank_and_the_options_as_they_were(self):
+        records = level_records(shipped_text())
+        bank = bank_of([records[0].replace('(name "Meadow Loop")', '(name "Mea\0dow Loop")', 1)] + records[1:])
+        options = options_text()
+        first = self.new_run()
+        self.put_bank(first, bank)
+        with open(os.path.join(first.dir, OPTIONS_FILE), "wb") as f:
+            f.write(options.encode("latin-1"))
+        # The second start finds both files as the first found them.
+        second = GameRun(self.x, run_dir=first.dir, out_name=".stdout-again")
+        self.addCleanup(second.cleanup)
+        for run in (first, second):
+            run.start()
+            out, code = run.wait(30)
+            self.assertEqual(code, 1, out)
+            self.assertTrue(out.endswith("Tokeniser reports the following error:\n\n"
+                                         "data\\demo.set:7: NUL character in string: \"Mea\"\n\n"
+                                         "Tokeniser errors are serious!\n" + NOT_SAVED + CONFIG_SAVED), out)
+            self.assertEqual(self.get(self.bank_path(run)), bank)
+            self.assertEqual(self.get(os.path.join(run.dir, OPTIONS_FILE)), options)
+
+    def test_a_level_name_and_record_holder_of_999_characters_are_saved_whole_and_read_back(self):
+        name = ('Meadow "Loop" ' + "m" * 999)[:999]
+        holder = ("Ann \\ " + "a" * 999)[:999]
+        records = level_records(shipped_text())
+        first_level = (records[0].replace('(name "Meadow Loop")', "(name %s)" % quoted(name), 1)
+                       .replace("(best_time 0)", "(best_time 5000)", 1)
+                       .replace('(best_player "")', "(best_player %s)" % quoted(holder), 1))
+        bank = bank_of([first_level] + records[1:])
+        first = self.new_run()
+        self.put_bank(first, bank)
+        # The next start reads what the first wrote: the same bank again,
+        # and the level it was left on by that name.
+        second = GameRun(self.x, run_dir=first.dir, out_name=".stdout-again")
+        self.addCleanup(second.cleanup)
+        for run in (first, second):
+            out, code = run.start_and_quit()
+            self.assertEqual(code, 0, out)
+            self.assertNotIn("string too long", out)
+            self.assertEqual(self.get(self.bank_path(run)), bank)
+            self.assertEqual(self.get(os.path.join(run.dir, OPTIONS_FILE)),
+                             options_text(perm_selected_level=quoted(name)))
 
     @staticmethod
     def before_and_after():

@@ -35,6 +35,11 @@ def options_text(**changed):
     return "".join("(%s%s)\n" % (k.ljust(w), values[k]) for k, w in KEYS)
 
 
+def quoted(text):
+    """A text of no tab or line feed as the game writes it in its files."""
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
 # At 640 x 480 a menu of 11 rows (the options menu, the keyboard set-up)
 # starts 120 pixels down, rows 29 apart; a number is shown in the 8x8 font
 # 14 pixels below its row's top from the view's centre on, a key name in
@@ -312,6 +317,41 @@ class OptionsFile(XvfbTestCase):
                                          "\\lre125.ini:3: Integer expected, \"many\"\n"
                                          "2 errors\n\n")
         self.assertEqual(self.get(run, OPTIONS_FILE), text)
+
+    def test_a_nul_in_the_file_ends_every_start_and_leaves_it_as_it_was(self):
+        text = options_text(perm_selected_level='"Mea\0dow Loop"')
+        first = self.new_run()
+        self.put(first, OPTIONS_FILE, text)
+        bank = self.get(first, "data/demo.set")
+        second = GameRun(self.x, args=["-no-sound"], run_dir=first.dir, out_name=".stdout-again")
+        self.addCleanup(second.cleanup)
+        for run in (first, second):
+            run.start()
+            out, code = run.wait(30)
+            self.assertEqual(code, 1, out)
+            self.assertEqual(out, GREETING + "Loading Config file...\n"
+                                             "Tokeniser reports the following error:\n\n"
+                                             "\\lre125.ini:5: NUL character in string: \"Mea\"\n\n"
+                                             "Tokeniser errors are serious!\n")
+            self.assertEqual(self.get(run, OPTIONS_FILE), text)
+            self.assertEqual(self.get(run, "data/demo.set"), bank)
+
+    def test_a_selected_level_of_999_characters_is_written_whole_and_chosen_again(self):
+        # The second level, so that only its name can choose it: without
+        # one the first level that fits is raced.
+        name = ('Desert "Esses" \\ ' + "d" * 999)[:999]
+        records = level_records(shipped_text())
+        second_level = re.sub(r'\(name "[^"]*"\)', lambda m: "(name %s)" % quoted(name), records[1], count=1)
+        first = self.new_run()
+        self.put(first, "data/demo.set", bank_of([records[0], second_level] + records[2:]))
+        self.put(first, OPTIONS_FILE, options_text(perm_selected_level=quoted(name)))
+        second = GameRun(self.x, args=["-no-sound"], run_dir=first.dir, out_name=".stdout-again")
+        self.addCleanup(second.cleanup)
+        for run in (first, second):
+            out, code = run.start_and_quit()
+            self.assertEqual(code, 0, out)
+            self.assertNotIn("string too long", out)
+            self.assertEqual(self.get(run, OPTIONS_FILE), options_text(perm_selected_level=quoted(name)))
 
     def test_a_file_found_elsewhere_is_read_and_written_back_there(self):
         cases = [
