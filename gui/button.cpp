@@ -108,10 +108,20 @@ int KeyButton::press(int y)
     *target = old;
     blit(work_bitmap, screen, view_x, view_y, view_x, view_y, SCREEN_W, SCREEN_H);
     menu_keys().clear();
+    // A person's Enter that chose the row is still down for some retraces:
+    // every key held now is passed over until it has come up.
+    bool held_at_start[MAX_KEY];
+    for (int code = 0; code < MAX_KEY; code++) held_at_start[code] = dos_key(code);
     const int cx = centre_x();
     for (int turn = 0;; turn++) {
         plat_vsync();
         rectfill(screen, cx - 1, y + 13, cx + 7, y + 21, (turn & 16) ? box_fill : label_colour);
+        bool still_held = false;
+        for (int code = 0; code < MAX_KEY; code++) {
+            if (held_at_start[code] && !dos_key(code)) held_at_start[code] = false;
+            still_held = still_held || held_at_start[code];
+        }
+        if (still_held) continue;
         for (int code = 0; code < MAX_KEY; code++) {
             if (!dos_key(code)) continue;
             *target = code;

@@ -57,8 +57,9 @@ public:
     int* target;
 
     KeyButton(String text, int* target) : Button(text), target(target) {}
-    // Waits for a key and stores the lowest scan code held, 0 to 87; a key
-    // still held when it starts counts.
+    // Waits until every key held as it starts (the Enter that chose the row)
+    // has come up, then for a key, and stores the lowest scan code held, 0
+    // to 87.
     int press(int y) override;
     void draw(int y) override;
     int left_x() override { return field_left_x(); }

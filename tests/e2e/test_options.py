@@ -5,6 +5,7 @@ the file is found and written, and the runs that must not write it."""
 import os
 import re
 import subprocess
+import time
 import unittest
 
 from harness import (CONFIG_SAVED, OPTIONS_FILE, GameRun, XvfbTestCase, hand_over, menu_over_view, shown_rgb,
@@ -233,21 +234,35 @@ class OptionsMenu(XvfbTestCase):
         self.assertEqual(alone.centroid(computer)[2], 0, "%s against %s" % (alone.path, grid.path))
         self.assertEqual(self.written(run), options_text(perm_number_of_cars=1))
 
+    def keyboard_set_up(self, run):
+        """The "Keyboard Setup" menu, six active rows down the options menu;
+        its first row, player 1's first forwards key, is selected."""
+        self.open_options(run)
+        run.keys(*(["Down"] * 6 + ["Return"]))
+        return run.wait_for_screen(lambda s: key_name_shown(s, 1) > 20, "options-keyboard-set-up")
+
+    def no_key_repeat(self):
+        """The X server's key repeat off while this test holds a key down."""
+        subprocess.run(["xset", "-display", self.x.display, "r", "off"], check=True, timeout=30)
+        self.addCleanup(subprocess.run, ["xset", "-display", self.x.display, "r", "on"], timeout=30)
+
+    @staticmethod
+    def choose_key(run, name, shot_name):
+        """Holds a key until the chooser (open already) shows it taken."""
+        run.key_down(name)
+        try:
+            run.wait_for_screen(lambda s: key_name_shown(s, 1) > 0, shot_name)
+        finally:
+            run.key_up(name)
+
     def test_a_key_chosen_in_the_keyboard_set_up_is_written_and_drives_the_car(self):
         run = self.start()
-        self.open_options(run)
-        # "Keyboard Setup" is six active rows down.
-        run.keys(*(["Down"] * 6 + ["Return"]))
-        before = run.wait_for_screen(lambda s: key_name_shown(s, 1) > 20, "options-keyboard-set-up")
-        # The chooser takes the lowest code held, and takes the Enter that
-        # chose the row if it is still down: Q (16) lies below Enter (28),
-        # so holding it first leaves nothing to chance.
-        run.key_down("q")
-        try:
-            run.key("Return")
-            run.wait_for_screen(lambda s: 0 < key_name_shown(s, 1) != key_name_shown(before, 1), "options-key-chosen")
-        finally:
-            run.key_up("q")
+        self.keyboard_set_up(run)
+        # Enter, let go, then the key: the chooser opened showing no key
+        # name, and takes no key before the Enter that chose the row is up.
+        run.key("Return")
+        run.wait_for_screen(lambda s: key_name_shown(s, 1) == 0, "options-key-chooser")
+        self.choose_key(run, "q", "options-key-chosen")
         # Back to the options menu, whose redraw gives player 1 the key, the
         # main menu, and the race.
         run.keys("Escape", "Escape", "Escape")
@@ -271,6 +286,51 @@ class OptionsMenu(XvfbTestCase):
         finally:
             run.key_up("q")
         self.assertEqual(self.written(run), options_text(key_1_forwards_a=16))
+
+    def test_the_key_chooser_takes_the_key_pressed_after_an_enter_held_150_ms(self):
+        run = self.start()
+        self.keyboard_set_up(run)
+        # A person's Enter: down for some retraces after the chooser opens.
+        run.key("Return", hold=0.15)
+        run.wait_for_screen(lambda s: key_name_shown(s, 1) == 0, "options-key-chooser-after-enter")
+        self.choose_key(run, "z", "options-key-z")
+        run.keys("Escape", "Escape")
+        self.assertEqual(self.written(run, in_menu=True), options_text(key_1_forwards_a=44))
+
+    def test_the_key_chooser_takes_a_key_pressed_before_the_enter_comes_up_and_held_after(self):
+        self.no_key_repeat()
+        run = self.start()
+        self.keyboard_set_up(run)
+        run.key_down("Return")
+        try:
+            run.wait_for_screen(lambda s: key_name_shown(s, 1) == 0, "options-key-chooser-enter-down")
+            run.key_down("Shift_L")
+        finally:
+            run.key_up("Return")
+        try:
+            run.wait_for_screen(lambda s: key_name_shown(s, 1) > 0, "options-key-left-shift")
+        finally:
+            run.key_up("Shift_L")
+        run.keys("Escape", "Escape")
+        self.assertEqual(self.written(run, in_menu=True), options_text(key_1_forwards_a=42))
+
+    def test_the_key_chooser_passes_over_a_key_pressed_and_let_go_while_the_enter_is_down(self):
+        self.no_key_repeat()
+        run = self.start()
+        self.keyboard_set_up(run)
+        run.key_down("Return")
+        try:
+            run.wait_for_screen(lambda s: key_name_shown(s, 1) == 0, "options-key-chooser-enter-held")
+            run.key("x")
+        finally:
+            run.key_up("Return")
+        # Still waiting, after several retraces with no key down.
+        time.sleep(0.3)
+        shot = run.shot("options-key-chooser-still-open")
+        self.assertEqual(key_name_shown(shot, 1), 0, shot.path)
+        self.choose_key(run, "z", "options-key-z-after-x")
+        run.keys("Escape", "Escape")
+        self.assertEqual(self.written(run, in_menu=True), options_text(key_1_forwards_a=44))
 
     def test_choosing_another_level_writes_its_name_and_the_next_run_starts_there(self):
         run = self.start()

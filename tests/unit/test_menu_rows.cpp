@@ -16,6 +16,7 @@
 #include "support/child_process.h"
 #include "support/menu_key_script.h"
 #include "support/menu_screen.h"
+#include "support/scripted_machine.h"
 
 namespace {
 
@@ -208,57 +209,111 @@ TEST(TextRow, KeepsMaxLenMinusOneCharactersOfAnOldTextAndAlwaysCallsBack)
     }
 }
 
+// A key going down or up, in ticks after the chooser opens.
+struct KeyChange {
+    int tick;
+    int scancode;
+    bool down;
+};
+
 struct ChooserCase {
-    std::vector<int> held;
+    const char* what;
+    std::vector<int> held;  // as the chooser opens
+    std::vector<KeyChange> changes;
     int stored;
 };
 
-TEST(KeyRow, StoresTheLowestScanCodeHeldEvenOneHeldFromTheStart)
+// About 150 ms, in retraces.
+const int enter_held = 11;
+
+TEST(KeyRow, StoresTheLowestScanCodeHeldOnceTheKeysHeldAsItOpensHaveComeUp)
 {
     MenuScreen display;
     const ChooserCase cases[] = {
-        {{KEY_H}, 35},
-        // The Enter that chose the row, not yet released.
-        {{KEY_ENTER}, 28},
-        {{KEY_Z, KEY_A}, 30},
-        {{KEY_LSHIFT}, 42},
-        {{KEY_F11}, 87},
-        {{KEY_F12, KEY_X}, 45},
+        {"one key", {}, {{2, KEY_H, true}}, 35},
+        {"two keys", {}, {{2, KEY_Z, true}, {2, KEY_A, true}}, 30},
+        {"Left Shift", {}, {{2, KEY_LSHIFT, true}}, 42},
+        {"F11", {}, {{2, KEY_F11, true}}, 87},
+        // F12 (88) lies beyond the codes a row takes.
+        {"F12 and X", {}, {{2, KEY_F12, true}, {2, KEY_X, true}}, 45},
+        {"Enter held 150 ms, then Z", {KEY_ENTER}, {{enter_held, KEY_ENTER, false}, {15, KEY_Z, true}}, 44},
+        {"Left Shift held before Enter comes up", {KEY_ENTER},
+         {{5, KEY_LSHIFT, true}, {enter_held, KEY_ENTER, false}}, 42},
+        {"a key pressed and let go while Enter is down", {KEY_ENTER},
+         {{3, KEY_X, true}, {6, KEY_X, false}, {enter_held, KEY_ENTER, false}, {20, KEY_Z, true}}, 44},
+        {"Enter pressed again", {KEY_ENTER}, {{10, KEY_ENTER, false}, {15, KEY_ENTER, true}}, 28},
+        // A below Enter, the last to come up.
+        {"every key held as it opens", {KEY_A, KEY_ENTER},
+         {{5, KEY_ENTER, false}, {12, KEY_A, false}, {15, KEY_C, true}}, 46},
+        {"a key held as it opens counts once it has come up", {KEY_A, KEY_ENTER},
+         {{3, KEY_A, false}, {6, KEY_A, true}, {11, KEY_ENTER, false}}, 30},
     };
     for (const ChooserCase& c : cases) {
-        hold_keys(c.held);
+        ScriptedMachine machine;
+        for (int code : c.held) ScriptedMachine::hold(code);
+        int last = 0;
+        for (const KeyChange& k : c.changes) {
+            machine.at(k.tick, [k] { ScriptedMachine::hold(k.scancode, k.down); });
+            if (k.tick > last) last = k.tick;
+        }
         int target = 17;
         KeyButton row(String("Left"), &target);
         MenuKeyScript script;
-        EXPECT_EQ(row.press(100), 0);
-        hold_keys(c.held, false);
-        EXPECT_EQ(target, c.stored);
+        EXPECT_EQ(row.press(100), 0) << c.what;
+        EXPECT_EQ(target, c.stored) << c.what;
+        // Taken on the key's own retrace, not before the last change.
+        EXPECT_GE(machine.tick(), last) << c.what;
+        EXPECT_LE(machine.tick(), last + 2) << c.what;
         // It reads the held keys, not the key buffer.
-        EXPECT_EQ(script.dry, 0);
+        EXPECT_EQ(script.dry, 0) << c.what;
     }
+}
+
+TEST(KeyRow, BlinksItsCursorWhileTheEnterThatChoseItIsDown)
+{
+    MenuScreen display;
+    ScriptedMachine machine;
+    ScriptedMachine::hold(KEY_ENTER);
+    // The cell right of the centre, 13 to 21 pixels below the row's top:
+    // colour 4 for 16 retraces, then 8.
+    std::vector<int> cursor;
+    for (int t : {5, 22, 37}) machine.at(t, [&] { cursor.push_back(getpixel(screen, 323, 117)); });
+    machine.key_up(40, KEY_ENTER);
+    machine.key_down(42, KEY_Z);
+    int target = 17;
+    KeyButton row(String("Left"), &target);
+    MenuKeyScript script;
+    row.press(100);
+    EXPECT_EQ(cursor, (std::vector<int>{4, 8, 4}));
+    EXPECT_EQ(target, 44);
 }
 
 int chooser_option = 45;
 
 TEST(KeyRow, AQuitFromOutsideWhileItWaitsLeavesTheOptionItsKey)
 {
-    ChildResult r = run_in_child([] {
-        MenuScreen display;
-        plat_watch_quit_requests();
-        plat_set_quit_action([] {
-            // What the options file would be written with, and whether the
-            // row showed an empty key name (X would be drawn in colour 19).
-            std::printf("%d %d\n", chooser_option, count_colour(work_bitmap, 19, 320, 90, 640, 120));
-            std::exit(0);
+    // Waiting for a key, or for the Enter that chose the row to come up.
+    for (bool enter_down : {false, true}) {
+        ChildResult r = run_in_child([enter_down] {
+            MenuScreen display;
+            if (enter_down) hold_keys({KEY_ENTER});
+            plat_watch_quit_requests();
+            plat_set_quit_action([] {
+                // What the options file would be written with, and whether
+                // the row showed an empty key name (X would be drawn in
+                // colour 19).
+                std::printf("%d %d\n", chooser_option, count_colour(work_bitmap, 19, 320, 90, 640, 120));
+                std::exit(0);
+            });
+            std::raise(SIGTERM);
+            KeyButton row(String("Left"), &chooser_option);
+            MenuKeyScript script;
+            row.press(100);
+            std::printf("no quit\n");
         });
-        std::raise(SIGTERM);
-        KeyButton row(String("Left"), &chooser_option);
-        MenuKeyScript script;
-        row.press(100);
-        std::printf("no quit\n");
-    });
-    EXPECT_TRUE(r.exited) << r.out;
-    EXPECT_EQ(r.out, "45 0\n");
+        EXPECT_TRUE(r.exited) << r.out;
+        EXPECT_EQ(r.out, "45 0\n") << enter_down;
+    }
 }
 
 TEST(Rows, AnEmptyLabelStillGetsASelectionBox60PixelsWide)

@@ -8,6 +8,7 @@
 #include "game/car.h"
 #include "gui/options_menu.h"
 #include "support/menu_key_script.h"
+#include "support/scripted_machine.h"
 #include "support/sound_recorder.h"
 #include "support/test_race_fixture.h"
 #include <allegro/platform/aintunix.h>
@@ -154,21 +155,24 @@ TEST_F(OptionsMenuTest, EachRowChangesItsOption)
 TEST_F(OptionsMenuTest, AChosenKeyDrivesWhenTheOptionsMenuRedraws)
 {
     // Down to "Keyboard Setup" (the spacers are passed over), into it, down
-    // to "Player 1 Left"; Enter chooses the key held, Z.
+    // to "Player 1 Left"; Enter opens the key chooser, a retrace a stroke,
+    // and Z goes down well after that.
+    ScriptedMachine machine;
     MenuKeyScript script;
     for (int i = 0; i < 6; i++) script.add(stroke(KEY_DOWN));
     script.add(enter_stroke);
     for (int i = 0; i < 3; i++) script.add(stroke(KEY_DOWN));
     script.add(enter_stroke);
-    hold_keys({KEY_Z});
-    // The key chooser returns at once; Escape leaves the set-up, and the
-    // options menu's redraw applies the key.
+    const int z_down = 100;
+    machine.key_down(z_down, KEY_Z);
+    // Escape leaves the set-up, and the options menu's redraw applies the
+    // key.
     script.add(escape_stroke);
     script.add(escape_stroke);
     key_1_left = 45;
     assign_player_keys();
     EXPECT_EQ(run_options_menu(), 0);
-    hold_keys({KEY_Z}, false);
+    EXPECT_GE(machine.tick(), z_down);
     EXPECT_EQ(key_1_left, KEY_Z);
     EXPECT_EQ(KEY_Z, 44);
     EXPECT_EQ(player1_car->left_key, 44);
