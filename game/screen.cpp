@@ -13,6 +13,8 @@ FONT* gui_font;
 RGB* default_palette;
 PALETTE game_palette;
 
+int mode_virtual_w = 0, mode_virtual_h = 0;
+
 int view_x = 0, view_y = 0;
 
 void virtual_size_for_video_memory(int kb, int& w, int& h)

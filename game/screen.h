@@ -19,6 +19,12 @@ extern FONT* gui_font;
 extern RGB* default_palette;
 extern PALETTE game_palette;
 
+// The virtual screen the game's last mode set asked for: the current
+// picture's size then (the library makes it at least the mode's size). A
+// larger picture cannot be scrolled over until a mode is set for it. 0 x 0
+// while the game has set no mode, on a screen a tool made for itself.
+extern int mode_virtual_w, mode_virtual_h;
+
 // Top-left corner of the visible window inside the level picture, pixels.
 extern int view_x, view_y;
 

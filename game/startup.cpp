@@ -134,6 +134,8 @@ void setup_graphics_screen()
         message_out.write("\n*** Error setting up graphics screen:\n").write(allegro_error).write("\n");
         std::exit(1);
     }
+    mode_virtual_w = picture_w;
+    mode_virtual_h = picture_h;
     ScreenScoll::set_position(fix(0), fix(0));
     set_game_palette(false, 0, 0, 0);
     plat_set_clip(screen, 0, 0, picture_w - 1, picture_h - 1);

@@ -12,6 +12,9 @@ extern char** main_argv;
 void parse_options();
 void blitz_init();
 void setup_graphics();
+// The mode perm_screen_mode names, over a virtual screen of the current
+// picture's size (kept in mode_virtual_w and mode_virtual_h); the view at
+// the origin. Also how the mode changes later.
 void setup_graphics_screen();
 int select_mode_640x480();
 int select_mode_800x600();
