@@ -1,7 +1,8 @@
 // A stand-in display for tests: a memory bitmap as `screen` and a driver that
-// only records scrolls and palette writes, so SCREEN_W, SCREEN_H,
-// scroll_screen and set_pallete behave as with a real mode. Also makes the
-// shared bitmaps of the screen state and puts everything back afterwards.
+// only records scrolls, palette writes and mode sets, so SCREEN_W, SCREEN_H,
+// scroll_screen, set_pallete and the game's own mode sets behave as with a
+// real display. Also makes the shared bitmaps of the screen state and puts
+// everything back afterwards.
 #ifndef KESTRIX_TESTS_FAKE_SCREEN_H
 #define KESTRIX_TESTS_FAKE_SCREEN_H
 
@@ -31,6 +32,44 @@ struct FakeDisplay {
         return w;
     }
 
+    // Each mode set as the mode's size and the virtual size asked for.
+    struct Mode {
+        int w, h, virtual_w, virtual_h;
+        bool operator==(const Mode& o) const
+        {
+            return w == o.w && h == o.h && virtual_w == o.virtual_w && virtual_h == o.virtual_h;
+        }
+    };
+    static std::vector<Mode>& modes()
+    {
+        static std::vector<Mode> m;
+        return m;
+    }
+    // The driver of the newest FakeScreen, which the library's mode sets take.
+    static GFX_DRIVER*& driver()
+    {
+        static GFX_DRIVER* d = nullptr;
+        return d;
+    }
+    static _DRIVER_INFO* drivers()
+    {
+        static _DRIVER_INFO list[2];
+        list[0] = {driver()->id, driver(), TRUE};
+        list[1] = {0, nullptr, FALSE};
+        return list;
+    }
+    // A mode as a window gives it: any size, the virtual screen at least the
+    // mode's, cleared by the library.
+    static BITMAP* set_mode(int w, int h, int vw, int vh, int depth)
+    {
+        modes().push_back({w, h, vw, vh});
+        driver()->w = w;
+        driver()->h = h;
+        return create_bitmap_ex(depth, vw > w ? vw : w, vh > h ? vh : h);
+    }
+    // The library destroys the screen itself.
+    static void leave_mode(BITMAP*) {}
+
     static int scroll(int x, int y)
     {
         scrolls().emplace_back(x, y);
@@ -53,12 +92,19 @@ public:
     FakeScreen(int screen_w, int screen_h, int pic_w, int pic_h)
     {
         driver = GFX_DRIVER();
+        driver.id = AL_ID('T', 'E', 'S', 'T');
         driver.name = driver.desc = driver.ascii_name = "test";
+        driver.init = FakeDisplay::set_mode;
+        driver.exit = FakeDisplay::leave_mode;
         driver.scroll = FakeDisplay::scroll;
         driver.set_palette = FakeDisplay::set_palette;
         driver.w = screen_w;
         driver.h = screen_h;
+        driver.linear = TRUE;
+        driver.windowed = TRUE;
         gfx_driver = &driver;
+        FakeDisplay::driver() = &driver;
+        system_driver->gfx_drivers = FakeDisplay::drivers;
 
         const int vw = pic_w > screen_w ? pic_w : screen_w;
         const int vh = pic_h > screen_h ? pic_h : screen_h;
@@ -71,13 +117,18 @@ public:
         pattern_bitmap = make_dimming_pattern();
         picture_w = pic_w;
         picture_h = pic_h;
+        // As start-up leaves it: the mode set for this picture.
+        mode_virtual_w = pic_w;
+        mode_virtual_h = pic_h;
 
         FakeDisplay::scrolls().clear();
         FakeDisplay::palette_writes().clear();
+        FakeDisplay::modes().clear();
         plat_forget_border_colour();
     }
 
-    // The bitmaps are freed here, before the saved values come back.
+    // The bitmaps are freed here, before the saved values come back; after a
+    // mode set `screen` is the one the library made.
     ~FakeScreen()
     {
         destroy_bitmap(screen);
@@ -99,6 +150,9 @@ private:
     SavedValue<BITMAP*> saved_screen{screen}, saved_work{work_bitmap}, saved_background{background_bitmap},
         saved_pattern{pattern_bitmap};
     SavedValue<int> saved_picture_w{picture_w}, saved_picture_h{picture_h};
+    SavedValue<int> saved_mode_w{mode_virtual_w}, saved_mode_h{mode_virtual_h};
+    SavedValue<GFX_DRIVER*> saved_mode_driver{FakeDisplay::driver()};
+    SavedValue<_DRIVER_INFO* (*)()> saved_drivers{system_driver->gfx_drivers};
     GFX_DRIVER driver;
 };
 
