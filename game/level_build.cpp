@@ -4,6 +4,7 @@
 #include "dl2/io.h"
 #include "game/race.h"
 #include "game/screen.h"
+#include "game/startup.h"
 #include "gui/prefs.h"
 #include "levels/level.h"
 #include "levels/level_bank.h"
@@ -18,6 +19,15 @@ bool level_changed = false;
 namespace {
 
 const int smallest_level_size = 2;
+
+// F9 or a mode row on a smaller level asked for that level's virtual
+// screen, which the view cannot scroll over a larger picture. A screen the
+// game did not set up (a tool's) is taken as it is.
+bool picture_outgrows_mode()
+{
+    if (mode_virtual_w == 0) return false;
+    return picture_w > mode_virtual_w || picture_h > mode_virtual_h;
+}
 
 }  // namespace
 
@@ -55,6 +65,11 @@ void build_level()
     picture_h = current_level->height;
     world_w = current_level->width;
     world_h = 2 * current_level->height;
+
+    // Before anything is drawn: a mode set clears the screen and resets the
+    // palette, the clip, the mouse range and the view (the race that
+    // follows takes the view to the cars).
+    if (picture_outgrows_mode()) setup_graphics_screen();
 
     clip_to_virtual_screen(screen);
     clear_to_color(screen, 0);

@@ -5,8 +5,9 @@
 // Set by the editors when they change the level; cleared by every build.
 extern bool level_changed;
 
-// Selects a level when none is current, takes its lists and size, computes
-// its terrain, relief, palette and picture and shows it.
+// Selects a level when none is current, takes its lists and size, sets the
+// screen mode again when the picture is larger than the mode's virtual
+// screen, computes its terrain, relief, palette and picture and shows it.
 void build_level();
 
 class LevelNode;
