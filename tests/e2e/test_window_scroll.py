@@ -1,12 +1,34 @@
-"""The platform's scroll of the game window: the window shows what the
-library's own scroll shows, wherever the view goes."""
+"""The scroll of the game window: the platform's scroll shows what the
+library's own shows, wherever the view goes, and after a mode change on a
+small level the view still reaches every part of a larger one."""
 import os
 import subprocess
+import time
 import unittest
 
-from harness import BUILD_DIR, XvfbTestCase
+from harness import BUILD_DIR, OPTIONS_FILE, GameRun, XvfbTestCase
+from level_banks import bank_of, level_records, shipped_text
+from test_options import options_text
+from test_properties_editor import message_shown
+from test_race import player1_colours
 
 CHECK = os.environ.get("KESTRIX_WINDOW_SCROLL_CHECK") or os.path.join(BUILD_DIR, "tests", "window_scroll_check")
+
+# A level of the largest size whose track lies in its far corner: up the
+# right-hand side from the start at (1900, 1760), a second checkpoint at
+# the top-left turn, and back round below. Player 1, alone on the grid,
+# stands just below the start, so the view on the car comes to rest at the
+# picture's bottom-right corner in every mode.
+FAR_CORNER = ("  (LevelNode\n"
+              "   (name \"Far Corner\")\n"
+              "   (width 2048)\n"
+              "   (height 1024)\n"
+              "   (best_time 0)\n"
+              "   (best_player \"\")\n"
+              "   (palette_name \"meadow\")\n"
+              "   (TrackList (#t 1900 1760 ) ( 1900 1250 ) (#t 1400 1250 ) ( 1400 1950 ) ( 1900 1950 ) )\n"
+              "   (HillList (300 300 2 60) )\n"
+              "   )\n\n")
 
 
 class WindowScroll(XvfbTestCase):
@@ -16,6 +38,95 @@ class WindowScroll(XvfbTestCase):
         out = r.stdout.decode("latin-1")
         self.assertEqual(r.returncode, 0, out)
         self.assertIn("0 of 13 cases differ", out)
+
+
+class ViewAfterModeChange(XvfbTestCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # One press of F9 is one mode step.
+        subprocess.run(["xset", "-display", cls.x.display, "r", "off"], check=True, timeout=30)
+
+    def start(self, options):
+        """The game on Meadow Loop, with the far-corner level next in the
+        bank, once player 1 shows on the first level."""
+        run = GameRun(self.x, args=["-no-sound"])
+        self.addCleanup(run.cleanup)
+        meadow = level_records(shipped_text())[0]
+        with open(os.path.join(run.dir, "data", "demo.set"), "wb") as f:
+            f.write(bank_of([meadow, FAR_CORNER]).encode("latin-1"))
+        with open(os.path.join(run.dir, OPTIONS_FILE), "wb") as f:
+            f.write(options.encode("latin-1"))
+        run.start()
+        run.wait_window()
+        self.colours = player1_colours(run.dir, "meadow")
+        run.wait_for_screen(lambda s: s.centroid(self.colours)[2] > 30, "mode-change-first-level")
+        return run
+
+    def choose_far_corner(self, run, name):
+        """The main menu's "Choose another level", one row down from the
+        current level, Enter; the window once player 1 has shown at the same
+        place for a second (the view has come to rest on the car) and the
+        race's messages are over."""
+        run.open_main_menu()
+        run.keys("Down", "Down", "Return")
+        time.sleep(0.5)
+        run.keys("Down", "Return")
+        since = {}
+
+        def at_rest(shot):
+            x, y, n = self.car_in_far_quarter(shot)
+            now = time.time()
+            if n <= 30:
+                since.clear()
+                return False
+            if not since or abs(x - since["x"]) >= 1 or abs(y - since["y"]) >= 1:
+                since.update(x=x, y=y, t=now)
+            return now - since["t"] >= 1.0 and not message_shown(shot)
+
+        return run.wait_for_screen(at_rest, name)
+
+    def car_in_far_quarter(self, shot):
+        """Where player 1's colours show in the window's bottom-right
+        quarter, and how many pixels: the car stands there once the view
+        has reached the picture's far corner."""
+        n = sx = sy = 0
+        for y in range(shot.h // 2, shot.h):
+            row = shot.rows[y]
+            for x in range(shot.w // 2, shot.w):
+                if row[x] in self.colours:
+                    n += 1
+                    sx += x
+                    sy += y
+        return (sx / n, sy / n, n) if n else (None, None, 0)
+
+    def quit(self, run):
+        run.quit_through_menu()
+        out, code = run.wait(30)
+        self.assertEqual(code, 0, out)
+
+    def test_after_f9_on_a_small_level_a_large_level_shows_as_in_a_run_started_in_that_mode(self):
+        # Player 1 alone: no computer car pushes it off the grid.
+        run = self.start(options_text(perm_number_of_cars=1))
+        run.key("F9", hold=0.1)
+        run.follow_window(800, 600)
+        after_f9 = self.choose_far_corner(run, "mode-change-after-f9")
+        self.quit(run)
+
+        started = self.start(options_text(perm_number_of_cars=1, perm_screen_mode=1))
+        self.assertEqual((started.geometry["WIDTH"], started.geometry["HEIGHT"]), (800, 600))
+        in_mode = self.choose_far_corner(started, "mode-change-started-in-mode")
+        self.quit(started)
+
+        # The same part of the level, pixel for pixel but for the hogs and
+        # the checkpoint mark: the view at the picture's far corner in both
+        # (its grass is grained, so a view a pixel away matches little).
+        same = sum(1 for a, b in zip(after_f9.rows, in_mode.rows) for p, q in zip(a, b) if p == q)
+        self.assertGreater(same / (800 * 600), 0.95, (after_f9.path, in_mode.path))
+        # And player 1 in it, by the start line (where exactly the car comes
+        # to rest after its drop onto the grid differs from run to run).
+        for shot in (after_f9, in_mode):
+            self.assertGreater(self.car_in_far_quarter(shot)[2], 300, shot.path)
 
 
 if __name__ == "__main__":
