@@ -4,7 +4,7 @@
 # make test   install what is missing, build everything, and run every test
 BUILD ?= build
 JOBS ?= $(shell nproc)
-DEPS = cmake make g++ liballegro4-dev libasound2-dev libx11-dev libgtest-dev python3 xvfb xdotool x11-apps x11-xserver-utils imagemagick
+DEPS = cmake make g++ clang libclang-rt-14-dev liballegro4-dev libasound2-dev libx11-dev libgtest-dev python3 xvfb xdotool x11-apps x11-xserver-utils imagemagick
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all build configure programs deps run test clean
