@@ -116,10 +116,12 @@ void print_output_tail()
 }  // namespace
 
 // A small quarantine: every input forks the fuzzer's process, and the time a
-// fork takes grows with the memory the parent has touched.
+// fork takes grows with the memory the parent has touched. And an allocation
+// too large to make returns null, as the C library's does: the library's
+// sample loader asks for one on a damaged WAV and gives up on the null.
 extern "C" const char* __asan_default_options()
 {
-    return "quarantine_size_mb=16";
+    return "quarantine_size_mb=16:allocator_may_return_null=1";
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

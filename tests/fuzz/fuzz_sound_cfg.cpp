@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // What the library's install_sound reads from it.
     override_config_data(section.c_str(), (int)section.size());
-    volatile int sum = 0;
+    volatile unsigned sum = 0;
     sum += get_config_id("sound", "digi_card", DIGI_AUTODETECT);
     sum += get_config_id("sound", "midi_card", MIDI_AUTODETECT);
     sum += get_config_int("sound", "flip_pan", 0);
