@@ -103,6 +103,9 @@ def options_seeds():
         "unknown-item.ini": b"(perm_volume) (12 perm_volume) (perm_colour 3) (perm_volume \"loud\") x",
         "unclosed.ini": b"(perm_volume 3",
         "bad-token.ini": b"(perm_volume #x)",
+        "long-selected-level.ini": written.replace(b"Meadow Loop", b"n" * 997),
+        # The list-file checker's mutation test's own hard case.
+        "tricky.ini": b'(a;b#c"d -x #true #x 12abc .5 -0.5 3. 0.000001 2147483647 -2147483648)\n"multi\nline" ; last comment without line feed',
     }
 
 
