@@ -142,6 +142,20 @@ def rle_sprite(w, h, rows):
     return be16(8) + be16(w) + be16(h) + be32(len(body)) + body
 
 
+def lzss_literals(data):
+    """The library's LZSS stream of `data` as literals alone: a flag byte of
+    eight ones before each eight bytes."""
+    out = b""
+    for i in range(0, len(data), 8):
+        out += b"\xff" + data[i:i + 8]
+    return out
+
+
+def packed_object(kind, body):
+    stored = lzss_literals(body)
+    return kind + be32(len(stored)) + be32(-len(body)) + stored
+
+
 def data_dat_seeds(run):
     real = read(os.path.join(run, "data", "data.dat"))
     objects = datafile_objects(real)
@@ -153,7 +167,20 @@ def data_dat_seeds(run):
     minimal = [(b"", b"FONT", small_font), (b"", b"PAL ", bytes(1024)), (b"", b"DATA", b"")]
     minimal += [(b"", b"RLE ", dot)] * 23
     nested = [(b"", b"FILE", be32(1) + b"DATA" + be32(3) + be32(3) + b"abc")]
+    # Every other kind of object the check reads, and a packed one.
+    kinds = [
+        (b"", b"BMP ", be16(8) + be16(2) + be16(2) + b"\x01\x02\x03\x04"),
+        (b"", b"SAMP", be16(8) + be16(11025) + be32(4) + b"\x80\x90\xa0\xb0"),
+        (b"", b"SAMP", be16(-16) + be16(22050) + be32(1) + b"\x00\x01\x02\x03"),
+        (b"", b"MIDI", be16(96) + be32(3) + b"\x00\xff\x2f" + be32(0) * 31),
+        (b"", b"FONT", be16(-1) + (be16(1) + be16(1) + b"\x01") * 95),
+        (b"", b"FONT", be16(16) + bytes(95 * 16)),
+        (b"", b"FONT", be16(0) + be16(1) + b"\x01" + be32(32) + be32(33) + (be16(8) + be16(1) + b"\xff") * 2),
+    ]
     return {
+        "other-kinds.dat": datafile(kinds),
+        "packed-object.dat": b"slh.ALL." + be32(1) + packed_object(b"PAL ", bytes(range(256)) * 4),
+        "packed-file.dat": b"slh!" + lzss_literals(datafile(minimal)[4:]),
         "cut-down-data.dat": datafile(cut),
         "minimal-game-objects.dat": datafile(minimal),
         "nested-and-raw.dat": datafile(nested + [(b"prop" + b"NAME" + be32(1) + b"x", b"XYZ ", b"\x00")]),
