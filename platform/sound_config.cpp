@@ -86,7 +86,9 @@ std::string translate(const std::string& text, int* freq)
     std::string out = "[sound]\n";
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t eol = text.find('\n', pos);
+        // The library ends a line at a CR too: a lone one must end it here,
+        // or what follows it would reach the library past these checks.
+        size_t eol = text.find_first_of("\r\n", pos);
         if (eol == std::string::npos) eol = text.size();
         std::string line = trim(text.substr(pos, eol - pos));
         pos = eol + 1;

@@ -71,6 +71,10 @@ def level_bank_seeds():
         "big-numbers.set": b"(LevelList (LevelNode (width 99999999999999999999) (best_time -2147483649) (TrackList (1 2 3 0.99999999999999999999))))",
         "deep.set": b"(LevelList " + b"(" * 300 + b")" * 300 + b")",
         "long-comment.set": b";" + b"c" * 3000 + b"\n" + b'(LevelList (LevelNode (name "' + b"n" * 997 + b'")))',
+        # Names as long as a String holds, written back whole; and a NUL,
+        # which the reader refuses.
+        "long-names.set": b'(LevelList (LevelNode (name "' + b"n" * 998 + b'\\") (best_player "' + b"p" * 999 + b'")))',
+        "nul-in-name.set": b'(LevelList (LevelNode (name "Mea\x00dow")))',
     }
 
 
@@ -104,6 +108,8 @@ def options_seeds():
         "unclosed.ini": b"(perm_volume 3",
         "bad-token.ini": b"(perm_volume #x)",
         "long-selected-level.ini": written.replace(b"Meadow Loop", b"n" * 997),
+        "longest-selected-level.ini": written.replace(b"Meadow Loop", b"n" * 998 + b"\\\""),
+        "nul-in-selected-level.ini": written.replace(b"Meadow Loop", b"Mea\x00dow"),
         # The list-file checker's mutation test's own hard case.
         "tricky.ini": b'(a;b#c"d -x #true #x 12abc .5 -0.5 3. 0.000001 2147483647 -2147483648)\n"multi\nline" ; last comment without line feed',
     }
@@ -239,6 +245,8 @@ def sound_cfg_seeds():
         "sections-and-comments.cfg": b"[sound]\n# digi_card = 3\n[other]\nflip_pan\n=\n = 4\nsb_port=\t 220 \t\n",
         "bytes.cfg": b"sb_port = \xce\x96\x98\x9b\x91\x91\xff\nfm_port = \xc0\x80\nmpu_port = \x00x\n",
         "long-line.cfg": b"sb_irq = " + b"7" * 3000 + b"\n",
+        # A lone CR ends a line for the library: what follows it is a line of its own.
+        "lone-cr.cfg": b"sb_port = 220\rsound_freq = 1\r\nsb_irq = 5\rdigi_card = 3\n",
     }
 
 

@@ -41,6 +41,8 @@ TEST(SoundConfigTranslation, SetupFilesBecomeTheSoundSectionOf44)
         {"a rate that is no number is dropped", "sb_freq = fast\nsb_freq = -5\n", "[sound]\n"},
         {"a hand-written rate is held to the cards' range", "sb_freq = 1\nsb_freq = 44100\nsb_freq = 1000000\n",
          "[sound]\nsound_freq = 11906\nsound_freq = 44100\nsound_freq = 45454\n"},
+        {"a lone CR ends a line, as the library reads one",
+         "sb_port = 220\rdigi_card = 3\rsound_freq = 1\r\nsb_freq = 1\rsb_irq = 5", "[sound]\nsound_port = 220\nsound_freq = 11906\nsound_irq = 5\n"},
         {"an empty file", "", "[sound]\n"},
     };
     for (const Case& c : cases) {
