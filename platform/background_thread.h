@@ -9,7 +9,9 @@
 #define KESTRIX_PLATFORM_BACKGROUND_THREAD_H
 
 // Puts it in the place of the library's threaded background manager; call
-// before the library starts. Idempotent.
+// before the library starts. Idempotent. Checks the library's release first
+// (allegro_internals/release.h); with another release, or the speed-ups off
+// (speedups.h), the library's own thread stays.
 void plat_install_background_thread();
 
 #endif

@@ -5,7 +5,8 @@
 // takes it. The DOS driver moved its pointer a pixel for every `speed`
 // mickeys; a pixel of X motion counts as two mickeys, so the default speed
 // of 2 moves the game's pointer as far as the desktop's, 1 twice as far and
-// 4 half as far.
+// 4 half as far. This needs the library's release
+// (allegro_internals/release.h): with another, the speed has no effect.
 //
 // Motion is scaled only while the pointer runs on relative motion, which is
 // while the mouse is polled for the editors (display.h): otherwise the

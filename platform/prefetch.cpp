@@ -2,11 +2,14 @@
 
 #include <cstddef>
 
-#include <xalleg.h>
+#include "platform/speedups.h"
+
+#if KESTRIX_SPEEDUPS
 
 void plat_prefetch_rect(BITMAP* b, int x1, int y1, int x2, int y2)
 {
-    if (!b || !is_linear_bitmap(b)) return;
+    static const bool on = plat_speedups_on();
+    if (!on || !b || !is_linear_bitmap(b)) return;
     if (x1 < 0) x1 = 0;
     if (y1 < 0) y1 = 0;
     if (x2 > b->w) x2 = b->w;
@@ -22,21 +25,8 @@ void plat_prefetch_rect(BITMAP* b, int x1, int y1, int x2, int y2)
     }
 }
 
-void plat_prefetch_window_image(int x1, int y1, int x2, int y2)
-{
-    if (!gfx_driver || gfx_driver->id != GFX_XWINDOWS || !_xwin.buffer_line || _xwin.matching_formats ||
-        _xwin.fast_visual_depth < 8)
-        return;
-    if (x1 < 0) x1 = 0;
-    if (y1 < 0) y1 = 0;
-    if (x2 > _xwin.virtual_width) x2 = _xwin.virtual_width;
-    if (y2 > _xwin.virtual_height) y2 = _xwin.virtual_height;
-    if (x1 >= x2 || y1 >= y2) return;
-    const int bytes = _xwin.fast_visual_depth / 8;
-    const int width = (x2 - x1) * bytes;
-    for (int y = y1; y < y2; y++) {
-        const unsigned char* first = _xwin.buffer_line[y] + x1 * bytes;
-        for (int x = 0; x < width; x += 64) __builtin_prefetch(first + x, 1);
-        __builtin_prefetch(first + width - 1, 1);
-    }
-}
+#else
+
+void plat_prefetch_rect(BITMAP*, int, int, int, int) {}
+
+#endif

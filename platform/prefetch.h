@@ -2,7 +2,9 @@
 // paced race frame starts with the caches as the rest of the machine left
 // them, and then waits on memory row after row of each rectangle it copies
 // or draws in the 2 MB bitmaps of the virtual screen; asking for all of
-// them first lets the waits overlap. Nothing is read or written.
+// them first lets the waits overlap. Nothing is read or written, and nothing
+// is asked for with the speed-ups off (speedups.h); the window image needs
+// the library's release too (allegro_internals/release.h).
 #ifndef KESTRIX_PLATFORM_PREFETCH_H
 #define KESTRIX_PLATFORM_PREFETCH_H
 

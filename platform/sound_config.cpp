@@ -9,13 +9,17 @@
 #include <cstring>
 
 #include "platform/allegro_base.h"
+#include "platform/allegro_internals/sound_read_back.h"
 #include "platform/paths.h"
-#include <allegro/internal/aintern.h>
 
 namespace {
 
 // The mixing rate the last translated file asked for; 0 when none did.
 int configured_freq = 0;
+
+// What the configuration in force at the last install asked for, read as
+// install_sound reads it; before any, the library's own starting values.
+PlatSoundSettings asked = {0, 0, 0, 0, -1, -1, -1};
 
 // The slowest and fastest rates of the DOS cards "setup" offers.
 const long lowest_card_rate = 11906;
@@ -159,6 +163,11 @@ int install_with(const std::string& cfg, int digi, int midi)
         reserve_voices(-1, -1);
         r = install_sound(digi, midi, nullptr);
     }
+    asked.flip_pan = get_config_int("sound", "flip_pan", 0) ? 1 : 0;
+    asked.freq = configured_freq;
+    asked.port = get_config_hex("sound", "sound_port", -1);
+    asked.dma = get_config_int("sound", "sound_dma", -1);
+    asked.irq = get_config_int("sound", "sound_irq", -1);
     // The override would otherwise shadow the user's allegro.cfg from now on.
     if (overridden) override_config_file(nullptr);
     return r;
@@ -180,13 +189,11 @@ int plat_install_sound_from_current_dir(int digi, int midi)
 
 PlatSoundSettings plat_sound_settings()
 {
-    PlatSoundSettings s;
-    s.digi_card = (_sound_installed && digi_card != DIGI_NONE) ? 1 : 0;
-    s.midi_card = (_sound_installed && midi_card != MIDI_NONE) ? 1 : 0;
-    s.flip_pan = _sound_flip_pan ? 1 : 0;
-    s.freq = _sound_freq > 0 ? _sound_freq : configured_freq;
-    s.port = _sound_port;
-    s.dma = _sound_dma;
-    s.irq = _sound_irq;
+    // Which drivers are in place, with what the configuration asked for; the
+    // library's own record where it can be read.
+    PlatSoundSettings s = asked;
+    s.digi_card = digi_driver && digi_driver->id != DIGI_NONE ? 1 : 0;
+    s.midi_card = midi_driver && midi_driver->id != MIDI_NONE ? 1 : 0;
+    allegro_read_back_sound(s);
     return s;
 }

@@ -31,7 +31,10 @@ int plat_install_sound(int digi, int midi, const char* cfg_path);
 int plat_install_sound_from_current_dir(int digi, int midi);
 
 // The installed settings in the DOS numbering the setup dialog shows.
-// 4.4 keeps no FM or MPU-401 port, so there are none to give.
+// 4.4 keeps no FM or MPU-401 port, so there are none to give. With another
+// release of the library (allegro_internals/release.h), its own record is
+// out of reach: then these are which drivers are in place and what the
+// configuration asked for, which a driver may have changed.
 struct PlatSoundSettings {
     int digi_card;  // 0 none, 1 "SB (autodetect)" for any installed driver
     int midi_card;  // 0 none, 1 for any installed driver

@@ -12,7 +12,9 @@
 #ifndef KESTRIX_PLATFORM_WINDOW_SCROLL_H
 #define KESTRIX_PLATFORM_WINDOW_SCROLL_H
 
-// scroll_screen(x, y), with the same result and the same window contents.
+// scroll_screen(x, y), with the same result and the same window contents;
+// scroll_screen itself with the speed-ups off (speedups.h) or another
+// release of the library (allegro_internals/release.h).
 int plat_window_scroll(int x, int y);
 
 #endif

@@ -1,4 +1,13 @@
+// The background thread in the library's place. Read against Allegro 4.4.3:
+// src/unix/uthreads.c (_bg_man_pthreads, the manager this one stands in for:
+// its handlers, their calls every 10 ms, the catching up, the lock that holds
+// them off) and src/x/xsystem.c (which starts the manager in allegro_init).
 #include "platform/background_thread.h"
+
+#include "platform/allegro_internals/release.h"
+#include "platform/speedups.h"
+
+#if KESTRIX_ALLEGRO_INTERNALS && KESTRIX_SPEEDUPS
 
 #include <pthread.h>
 #include <signal.h>
@@ -148,6 +157,9 @@ int unregister_func(bg_func f)
 
 void plat_install_background_thread()
 {
+    // The first use of the internals: the release is checked here, whatever
+    // the switch says, so that a mismatch is told at the start.
+    if (!allegro_internals_usable() || !plat_speedups_on()) return;
     _bg_man_pthreads.multi_threaded = 1;
     _bg_man_pthreads.init = start;
     _bg_man_pthreads.exit = stop;
@@ -157,3 +169,12 @@ void plat_install_background_thread()
     _bg_man_pthreads.disable_interrupts = disable_interrupts;
     _bg_man_pthreads.interrupts_disabled = interrupts_disabled;
 }
+
+#else
+
+void plat_install_background_thread()
+{
+    allegro_internals_usable();
+}
+
+#endif

@@ -1,11 +1,23 @@
+// The scroll of the library's X11 window without the wait for the server.
+// Read against Allegro 4.4.3: src/graphics.c (scroll_screen: its clipping,
+// _screen_split_position), src/dispsw.c (_dispsw_status) and src/x/xwin.c
+// (_xwin_scroll_screen: _xwin's scroll position and sizes, the window
+// redrawer _xwin_window_redrawer, the lock).
 #include "platform/window_scroll.h"
 
 #include "platform/allegro_base.h"
+#include "platform/allegro_internals/release.h"
+#include "platform/speedups.h"
+
+#if KESTRIX_ALLEGRO_INTERNALS && KESTRIX_SPEEDUPS
+
 #include <xalleg.h>
 
 int plat_window_scroll(int x, int y)
 {
-    if (!gfx_driver || gfx_driver->id != GFX_XWINDOWS || _dispsw_status || !_xwin.display) return scroll_screen(x, y);
+    static const bool on = plat_speedups_on() && allegro_internals_usable();
+    if (!on || !gfx_driver || gfx_driver->id != GFX_XWINDOWS || _dispsw_status || !_xwin.display)
+        return scroll_screen(x, y);
     // Clipped as scroll_screen clips, which says so.
     int r = 0;
     if (x < 0 || x > VIRTUAL_W - SCREEN_W) {
@@ -32,3 +44,12 @@ int plat_window_scroll(int x, int y)
     XUNLOCK();
     return r;
 }
+
+#else
+
+int plat_window_scroll(int x, int y)
+{
+    return scroll_screen(x, y);
+}
+
+#endif

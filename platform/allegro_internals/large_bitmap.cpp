@@ -1,4 +1,15 @@
+// Bitmaps and the X11 screen in large pages. Read against Allegro 4.4.3:
+// src/graphics.c (create_bitmap_ex and destroy_bitmap: a memory bitmap's
+// pixels are one block from _al_malloc, which is malloc (src/allegro.c),
+// freed with free and reached only through the row pointers) and src/x/xwin.c
+// (the window driver's screen block _xwin.screen_data, allocated and freed
+// the same way, its rows _xwin.screen_line, and the lock).
 #include "platform/large_bitmap.h"
+
+#include "platform/allegro_internals/release.h"
+#include "platform/speedups.h"
+
+#if KESTRIX_ALLEGRO_INTERNALS && KESTRIX_SPEEDUPS
 
 #include <sys/mman.h>
 
@@ -10,6 +21,12 @@
 namespace {
 
 const size_t large_page = 2u << 20;
+
+bool in_use()
+{
+    static const bool on = plat_speedups_on() && allegro_internals_usable();
+    return on;
+}
 
 // `bytes` rounded up to whole large pages, aligned to one; null if none.
 void* large_block(size_t bytes, size_t& whole)
@@ -26,12 +43,10 @@ void* large_block(size_t bytes, size_t& whole)
 BITMAP* plat_create_large_bitmap(int w, int h)
 {
     BITMAP* b = create_bitmap(w, h);
-    if (!b || !is_memory_bitmap(b) || bitmap_color_depth(b) != 8 || w <= 0 || h <= 0) return b;
+    if (!in_use() || !b || !is_memory_bitmap(b) || bitmap_color_depth(b) != 8 || w <= 0 || h <= 0) return b;
     size_t whole;
     void* pixels = large_block((size_t)w * (size_t)h, whole);
     if (!pixels) return b;
-    // The library allocates a memory bitmap's pixels with malloc and frees
-    // them with free, and reaches them only through the row pointers.
     std::free(b->dat);
     b->dat = pixels;
     for (int y = 0; y < h; y++) b->line[y] = (unsigned char*)pixels + (size_t)y * (size_t)w;
@@ -40,12 +55,11 @@ BITMAP* plat_create_large_bitmap(int w, int h)
 
 void plat_move_screen_to_large_pages()
 {
-    if (!screen || !gfx_driver || gfx_driver->id != GFX_XWINDOWS || !_xwin.screen_data || !_xwin.screen_line ||
-        screen->h != _xwin.virtual_height || _xwin.virtual_height < 2 ||
+    if (!in_use() || !screen || !gfx_driver || gfx_driver->id != GFX_XWINDOWS || !_xwin.screen_data ||
+        !_xwin.screen_line || screen->h != _xwin.virtual_height || _xwin.virtual_height < 2 ||
         screen->line[0] != _xwin.screen_data || _xwin.screen_line[0] != _xwin.screen_data)
         return;
-    // The window driver allocates the block with malloc, frees it with free
-    // and reaches it through these two sets of row pointers, which it made
+    // The two sets of row pointers, the screen's and the driver's, were made
     // at a fixed distance from each other.
     const size_t pitch = (size_t)(_xwin.screen_line[1] - _xwin.screen_line[0]);
     const size_t bytes = pitch * (size_t)_xwin.virtual_height;
@@ -63,3 +77,14 @@ void plat_move_screen_to_large_pages()
     XUNLOCK();
     std::free(old);
 }
+
+#else
+
+BITMAP* plat_create_large_bitmap(int w, int h)
+{
+    return create_bitmap(w, h);
+}
+
+void plat_move_screen_to_large_pages() {}
+
+#endif

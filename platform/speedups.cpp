@@ -1,0 +1,22 @@
+#include "platform/speedups.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#ifndef KESTRIX_SPEEDUPS
+#define KESTRIX_SPEEDUPS 1
+#endif
+
+bool plat_speedups_built()
+{
+    return KESTRIX_SPEEDUPS;
+}
+
+bool plat_speedups_on()
+{
+    static const bool on = [] {
+        const char* v = std::getenv("KESTRIX_NO_SPEEDUPS");
+        return KESTRIX_SPEEDUPS && !(v && std::strcmp(v, "1") == 0);
+    }();
+    return on;
+}
