@@ -12,6 +12,10 @@ from test_options import options_text
 from test_properties_editor import message_shown
 from test_race import player1_colours
 
+# The check's exit code when it cannot run here (the speed-ups off, another
+# release of the library), with the reason on its output.
+CHECK_SKIPPED = 77
+
 CHECK = os.environ.get("KESTRIX_WINDOW_SCROLL_CHECK") or os.path.join(BUILD_DIR, "tests", "window_scroll_check")
 
 # A level of the largest size whose track lies in its far corner: up the
@@ -36,6 +40,8 @@ class WindowScroll(XvfbTestCase):
         r = subprocess.run([CHECK], env=self.x.env(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                            timeout=120)
         out = r.stdout.decode("latin-1")
+        if r.returncode == CHECK_SKIPPED:
+            self.skipTest(out.strip().removeprefix("skipped: "))
         self.assertEqual(r.returncode, 0, out)
         self.assertIn("0 of 13 cases differ", out)
 

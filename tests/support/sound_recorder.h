@@ -5,7 +5,6 @@
 #define KESTRIX_TESTS_SOUND_RECORDER_H
 
 #include "platform/plat.h"
-#include <allegro/internal/aintern.h>
 
 namespace recorder {
 

@@ -2,6 +2,8 @@
 // handler from its own thread, none while the handlers are held off, stops
 // calling one that is unregistered (from inside a handler too), and sleeps
 // once a round instead of waking again and again to look at the clock.
+// Through the library's manager as Allegro 4.4.3 has it (src/unix/uthreads.c,
+// _bg_man_pthreads); skipped with the speed-ups off or another release.
 #include <gtest/gtest.h>
 
 #include <sys/syscall.h>
@@ -12,10 +14,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/background_thread.h"
+#include "support/allegro_internals.h"
+
+#if KESTRIX_ALLEGRO_INTERNALS
+
 #include "platform/allegro_base.h"
 #include <allegro/platform/aintunix.h>
-
-#include "platform/background_thread.h"
 
 namespace {
 
@@ -69,10 +74,16 @@ class BackgroundThread : public testing::Test {
 protected:
     void SetUp() override
     {
+        if (const char* why = speedups_off()) GTEST_SKIP() << why;
         plat_install_background_thread();
         ASSERT_EQ(_bg_man_pthreads.init(), 0);
+        started = true;
     }
-    void TearDown() override { _bg_man_pthreads.exit(); }
+    void TearDown() override
+    {
+        if (started) _bg_man_pthreads.exit();
+    }
+    bool started = false;
 };
 
 TEST_F(BackgroundThread, CallsEachHandlerFromItsOwnThreadUntilUnregistered)
@@ -140,3 +151,5 @@ TEST_F(BackgroundThread, SleepsOnceARound)
 }
 
 }  // namespace
+
+#endif

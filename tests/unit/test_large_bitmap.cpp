@@ -6,11 +6,13 @@
 
 #include "platform/large_bitmap.h"
 #include "platform/plat.h"
+#include "support/allegro_internals.h"
 
 namespace {
 
 TEST(LargeBitmap, DrawsAndBlitsAsAnOrdinaryBitmap)
 {
+    if (const char* why = speedups_off()) GTEST_SKIP() << why;
     plat_early_init();
     const int sizes[][2] = {{2048, 1024}, {1000, 3}, {1, 1}};
     for (const auto& size : sizes) {

@@ -1,13 +1,19 @@
 // The mouse speed of the game's own pointer: the X pointer's motion scaled
 // as the DOS driver scaled mickeys, only while the pointer runs on relative
-// motion, and never through the X server's acceleration.
+// motion, and never through the X server's acceleration. The motion goes
+// through the library's hook as Allegro 4.4.3 has it (src/x/xsystem.c,
+// _xwin_mouse_interrupt); skipped with another release.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/mouse_speed.h"
+#include "support/allegro_internals.h"
+
+#if KESTRIX_ALLEGRO_INTERNALS
 #include <allegro/platform/aintunix.h>
+#endif
 
 namespace {
 
@@ -44,6 +50,8 @@ TEST(MouseSpeed, OneAxisScalesMotionAndCarriesWhatIsLeftOfAPixel)
     EXPECT_EQ(axis.scale(1), 1);
 }
 
+#if KESTRIX_ALLEGRO_INTERNALS
+
 struct Motion {
     int x, y, buttons;
 };
@@ -55,6 +63,7 @@ void library_handler(int x, int y, int, int, int buttons)
 
 TEST(MouseSpeed, TheLibrarysHandlerGetsScaledMotionOnlyWhileItIsRelative)
 {
+    if (const char* why = internals_off()) GTEST_SKIP() << why;
     auto kept = _xwin_mouse_interrupt;
     _xwin_mouse_interrupt = library_handler;
     handed_on.clear();
@@ -79,5 +88,7 @@ TEST(MouseSpeed, TheLibrarysHandlerGetsScaledMotionOnlyWhileItIsRelative)
     }
     _xwin_mouse_interrupt = kept;
 }
+
+#endif
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The "User Options" menu: its rows and what they edit, the keyboard set-up,
 // the keys put to use when the menu redraws, and the volume slider's sound.
+// The mouse speed is seen through the library's hook as Allegro 4.4.3 has it
+// (src/x/xsystem.c, _xwin_mouse_interrupt); that test skips with another
+// release.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +13,12 @@
 #include "support/menu_key_script.h"
 #include "support/scripted_machine.h"
 #include "support/sound_recorder.h"
+#include "support/allegro_internals.h"
 #include "support/test_race_fixture.h"
+
+#if KESTRIX_ALLEGRO_INTERNALS
 #include <allegro/platform/aintunix.h>
+#endif
 
 namespace {
 
@@ -178,6 +185,8 @@ TEST_F(OptionsMenuTest, AChosenKeyDrivesWhenTheOptionsMenuRedraws)
     EXPECT_EQ(player1_car->left_key, 44);
 }
 
+#if KESTRIX_ALLEGRO_INTERNALS
+
 int moved_x, moved_y;
 void library_mouse_handler(int x, int y, int, int, int)
 {
@@ -187,6 +196,7 @@ void library_mouse_handler(int x, int y, int, int, int)
 
 TEST_F(OptionsMenuTest, TheOptionsMenuPutsTheKeysAndTheMouseSpeedToUseWhenItRedraws)
 {
+    if (const char* why = internals_off()) GTEST_SKIP() << why;
     key_1_right = 30;
     key_2_reverse = 31;
     perm_mouse_slowness = 4;
@@ -206,6 +216,8 @@ TEST_F(OptionsMenuTest, TheOptionsMenuPutsTheKeysAndTheMouseSpeedToUseWhenItRedr
     options_menu->draw();
     _xwin_mouse_interrupt = kept_handler;
 }
+
+#endif
 
 TEST_F(OptionsMenuTest, EachStepOfTheVolumeSliderIsHeardAtItsNewVolume)
 {

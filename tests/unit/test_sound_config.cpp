@@ -9,6 +9,7 @@
 
 #include "platform/plat.h"
 #include "platform/sound_config.h"
+#include "support/another_release.h"
 #include "support/child_process.h"
 #include "support/scratch_dir.h"
 
@@ -88,6 +89,9 @@ TEST_F(SoundConfigFile, WithAProgramPathTheCurrentDirectoryIsNotRead)
 // of it, and whether any of the override is left afterwards.
 std::string install_outcome(bool current_dir_only = false)
 {
+    // The release check is decided here, so that a warning about another
+    // release is not part of what the child prints.
+    allegro_internals_usable();
     ChildResult r = run_in_child([=] {
         plat_early_init();
         int result = current_dir_only ? plat_install_sound_from_current_dir(DIGI_AUTODETECT, MIDI_AUTODETECT)
@@ -130,6 +134,41 @@ TEST_F(SoundConfigFile, NoFileMeansAutodetectionWhichSucceedsWithoutADevice)
 {
     // The unit tests run without a display or sound device.
     EXPECT_EQ(install_outcome(), "result 0 digi 0 midi 0 flip 0 freq 0 port -1 dma -1 irq -1 left nothing\n");
+}
+
+// With another release of the library its own record is out of reach: what
+// setup shows is then what the configuration asked for, read as install_sound
+// reads it, which is what the library installed from these files too.
+TEST(SoundConfigOfAnotherRelease, TheDialogShowsWhatTheFileAskedFor)
+{
+    if (const char* why = not_the_release_read_against()) GTEST_SKIP() << why;
+    const struct {
+        const char* file;  // null: none
+        const char* shown;
+    } cases[] = {
+        {"digi_card = 0\r\nflip_pan = 1\r\nsb_freq = 22727\r\nsb_port = 240\r\nsb_dma = 3\r\nsb_irq = 10\r\n",
+         "result 0 digi 0 midi 0 flip 1 freq 22727 port 576 dma 3 irq 10 left nothing\n"},
+        {nullptr, "result 0 digi 0 midi 0 flip 0 freq 0 port -1 dma -1 irq -1 left nothing\n"},
+    };
+    FreshProcess fresh;
+    EXPECT_EXIT(
+        {
+            play_another_release();
+            unsetenv("ALLEGRO");
+            bool all = true;
+            for (const auto& c : cases) {
+                std::string shown;
+                {
+                    ScratchDir scratch{"kestrix-soundcfg"};
+                    if (c.file && !write_bytes("sound.cfg", c.file)) std::exit(2);
+                    shown = install_outcome();
+                }
+                if (shown != c.shown) std::fprintf(stderr, "%s", shown.c_str());
+                all = all && shown == c.shown;
+            }
+            std::exit(all ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), testing::MatchesRegex(another_release_told));
 }
 
 }  // namespace

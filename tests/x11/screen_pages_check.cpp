@@ -1,7 +1,9 @@
 // The library's X11 screen with its pixels moved to large pages against the
 // same screen left where the library put it: after the same drawing, palette
 // changes and scrolls, before and after the move, the window shows the same
-// pixels and the screen holds the same ones.
+// pixels and the screen holds the same ones. It reads the window through
+// the _xwin of Allegro 4.4.3 (src/x/xwin.c), and skips with the speed-ups off
+// or another release.
 //
 //     screen_pages_check      (the display is $DISPLAY; prints what differs)
 #include <cstdint>
@@ -9,12 +11,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/allegro_base.h"
-#include <xalleg.h>
 #include "window_pixels.h"
 
 #include "platform/large_bitmap.h"
 #include "platform/system.h"
+
+#if KESTRIX_ALLEGRO_INTERNALS
 
 namespace {
 
@@ -78,8 +80,12 @@ Outcome outcome(BITMAP* picture, bool move)
 
 }  // namespace
 
+#endif
+
 int main()
 {
+    if (check_cannot_run()) return check_skipped;
+#if KESTRIX_ALLEGRO_INTERNALS
     plat_allegro_init();
     BITMAP* picture = create_bitmap(virtual_w, virtual_h);
     std::srand(5);
@@ -103,4 +109,5 @@ int main()
     std::printf("%d of 5 views differ\n", differing);
     destroy_bitmap(picture);
     return differing || !got.moved ? 1 : 0;
+#endif
 }

@@ -1,11 +1,17 @@
 // The library's X11 window read back, for the checks that compare what two
-// ways of drawing leave on screen.
+// ways of drawing leave on screen. The window is the one Allegro 4.4.3 keeps
+// in _xwin (src/x/xwin.c); the checks skip with another release, and are
+// built without this against one (KESTRIX_ALLEGRO_INTERNALS).
 #ifndef KESTRIX_TESTS_X11_WINDOW_PIXELS_H
 #define KESTRIX_TESTS_X11_WINDOW_PIXELS_H
 
+#include <cstdio>
 #include <vector>
 
+#include "../support/allegro_internals.h"
 #include "platform/allegro_base.h"
+
+#if KESTRIX_ALLEGRO_INTERNALS
 #include <xalleg.h>
 
 // The top left w x h pixels of the window once the X server has carried out
@@ -20,6 +26,19 @@ inline std::vector<unsigned long> window_pixels(int w, int h)
         for (int x = 0; x < w; x++) v.push_back(XGetPixel(im, x, y));
     XDestroyImage(im);
     return v;
+}
+#endif
+
+// The exit code of a check that did not run, which the end-to-end tests
+// report as skipped.
+const int check_skipped = 77;
+
+// Says why the check cannot run, if it cannot.
+inline bool check_cannot_run()
+{
+    const char* why = speedups_off();
+    if (why) std::printf("skipped: %s\n", why);
+    return why != nullptr;
 }
 
 #endif

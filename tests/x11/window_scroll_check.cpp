@@ -2,19 +2,21 @@
 // own: from the same window, scrolled to the same place (in range, past
 // either edge, where it already is), the window shows the same pixels, the
 // library reports the same result and position, and what is drawn on the
-// screen afterwards lands in the same place.
+// screen afterwards lands in the same place. It reads the scroll position
+// from the _xwin of Allegro 4.4.3 (src/x/xwin.c), and skips with the
+// speed-ups off or another release.
 //
 //     window_scroll_check      (the display is $DISPLAY; prints what differs)
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "platform/allegro_base.h"
-#include <xalleg.h>
 #include "window_pixels.h"
 
 #include "platform/system.h"
 #include "platform/window_scroll.h"
+
+#if KESTRIX_ALLEGRO_INTERNALS
 
 namespace {
 
@@ -43,8 +45,12 @@ Outcome outcome(int (*scroll)(int, int), int fx, int fy, int x, int y)
 
 }  // namespace
 
+#endif
+
 int main()
 {
+    if (check_cannot_run()) return check_skipped;
+#if KESTRIX_ALLEGRO_INTERNALS
     plat_allegro_init();
     set_color_depth(8);
     if (set_gfx_mode(GFX_XWINDOWS, window_w, window_h, virtual_w, virtual_h) != 0) {
@@ -88,4 +94,5 @@ int main()
     std::printf("%d of %d cases differ\n", differing, (int)(sizeof cases / sizeof cases[0]));
     destroy_bitmap(picture);
     return differing ? 1 : 0;
+#endif
 }
