@@ -6,10 +6,21 @@
 
 #if KESTRIX_SPEEDUPS
 
+namespace {
+
+// Whether to ask: 1 yes, 0 no, -1 not known yet. Learnt out of line at the
+// first call, so that the few hundred calls a frame cost a look at it and
+// nothing more: a call inside would need registers saved on every one.
+signed char prefetching = -1;
+
+void first_prefetch(BITMAP* b, int x1, int y1, int x2, int y2);
+
+}  // namespace
+
 void plat_prefetch_rect(BITMAP* b, int x1, int y1, int x2, int y2)
 {
-    static const bool on = plat_speedups_on();
-    if (!on || !b || !is_linear_bitmap(b)) return;
+    if (prefetching < 0) return first_prefetch(b, x1, y1, x2, y2);
+    if (!prefetching || !b || !is_linear_bitmap(b)) return;
     if (x1 < 0) x1 = 0;
     if (y1 < 0) y1 = 0;
     if (x2 > b->w) x2 = b->w;
@@ -24,6 +35,16 @@ void plat_prefetch_rect(BITMAP* b, int x1, int y1, int x2, int y2)
         __builtin_prefetch(first + width - 1);
     }
 }
+
+namespace {
+
+__attribute__((noinline)) void first_prefetch(BITMAP* b, int x1, int y1, int x2, int y2)
+{
+    prefetching = plat_speedups_on();
+    plat_prefetch_rect(b, x1, y1, x2, y2);
+}
+
+}  // namespace
 
 #else
 
