@@ -1,14 +1,12 @@
 // The library's X11 window read back, for the checks that compare what two
 // ways of drawing leave on screen. The window is the one Allegro 4.4.3 keeps
-// in _xwin (src/x/xwin.c); the checks skip with another release, and are
-// built without this against one (KESTRIX_ALLEGRO_INTERNALS).
+// in _xwin (src/x/xwin.c): against another release's headers this is left
+// out (KESTRIX_ALLEGRO_INTERNALS), and the checks skip (check_skip.h).
 #ifndef KESTRIX_TESTS_X11_WINDOW_PIXELS_H
 #define KESTRIX_TESTS_X11_WINDOW_PIXELS_H
 
-#include <cstdio>
 #include <vector>
 
-#include "../support/allegro_internals.h"
 #include "platform/allegro_base.h"
 
 #if KESTRIX_ALLEGRO_INTERNALS
@@ -28,17 +26,5 @@ inline std::vector<unsigned long> window_pixels(int w, int h)
     return v;
 }
 #endif
-
-// The exit code of a check that did not run, which the end-to-end tests
-// report as skipped.
-const int check_skipped = 77;
-
-// Says why the check cannot run, if it cannot.
-inline bool check_cannot_run()
-{
-    const char* why = speedups_off();
-    if (why) std::printf("skipped: %s\n", why);
-    return why != nullptr;
-}
 
 #endif

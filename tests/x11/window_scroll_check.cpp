@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "check_skip.h"
 #include "window_pixels.h"
 
 #include "platform/system.h"
