@@ -3,10 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifndef KESTRIX_SPEEDUPS
-#define KESTRIX_SPEEDUPS 1
-#endif
-
 bool plat_speedups_built()
 {
     return KESTRIX_SPEEDUPS;

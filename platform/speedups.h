@@ -8,6 +8,11 @@
 #ifndef KESTRIX_PLATFORM_SPEEDUPS_H
 #define KESTRIX_PLATFORM_SPEEDUPS_H
 
+// CMake's option; on in a build without it.
+#ifndef KESTRIX_SPEEDUPS
+#define KESTRIX_SPEEDUPS 1
+#endif
+
 // Whether this build has them.
 bool plat_speedups_built();
 

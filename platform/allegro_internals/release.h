@@ -7,6 +7,11 @@
 #ifndef KESTRIX_PLATFORM_ALLEGRO_INTERNALS_RELEASE_H
 #define KESTRIX_PLATFORM_ALLEGRO_INTERNALS_RELEASE_H
 
+// A build without that check (the fuzz targets' tree) has the run-time one.
+#ifndef KESTRIX_ALLEGRO_INTERNALS
+#define KESTRIX_ALLEGRO_INTERNALS 1
+#endif
+
 // The release the internals were read against.
 #define KESTRIX_ALLEGRO_RELEASE "4.4.3"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/allegro_base.h"
+#include "platform/allegro_internals/release.h"
 
 #if KESTRIX_ALLEGRO_INTERNALS
 #include <xalleg.h>
