@@ -1,3 +1,5 @@
+// The switch for the speed-ups, read once: the build option, then the
+// environment.
 #include "platform/speedups.h"
 
 #include <cstdlib>
