@@ -20,15 +20,20 @@ import tempfile
 import time
 import unittest
 
-BUILD_DIR = os.environ.get("KESTRIX_BUILD_DIR") or os.path.join(
-    os.path.dirname(os.path.abspath(__file__)), "..", "..", "build")
+from shots import BUILD_DIR, Note, Shot, read_ppm, shown_rgb  # noqa: F401 (the tests take them from here)
+
 RUN_DIR = os.path.join(BUILD_DIR, "run")
-SCREENSHOT_DIR = os.path.join(BUILD_DIR, "screenshots")
 OPTIONS_FILE = "lre125.ini"
 # The last line of a run that ends after its options were read.
 CONFIG_SAVED = "Saving Config file...\n"
 # The tests' X client that asks a window to close as its close button does.
 CLOSE_WINDOW = os.environ.get("KESTRIX_CLOSE_WINDOW") or os.path.join(BUILD_DIR, "tests", "close_window")
+
+# How long a key the game reads from the key state is held: seven frames at
+# 70 Hz, so that a loop that looks once a frame sees it even when a few of
+# its frames come late; every step after such a key waits for what the key
+# did, so a press the game missed fails the test instead of passing it.
+KEY_HOLD = 0.1
 
 RUN_PREFIX = "kestrix-run-"
 # The copies of build/run this program made and has not removed yet, and the
@@ -133,112 +138,74 @@ class Xvfb:
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               text=True, check=check, timeout=30)
 
-    def screenshot(self, name):
-        """The whole X screen as build/screenshots/NAME.png; returns the path.
-        Tests that run side by side use names of their own."""
-        os.makedirs(SCREENSHOT_DIR, exist_ok=True)
-        png = os.path.join(SCREENSHOT_DIR, name + ".png")
-        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.display],
-                             stdout=subprocess.PIPE, check=True, timeout=30).stdout
-        # Whole or not at all: a reader never sees a picture half written.
-        part = "%s.%d.part" % (png, os.getpid())
-        subprocess.run(["convert", "xwd:-", "png:" + part], input=xwd, check=True, timeout=60)
-        os.replace(part, png)
-        return png
+    def pointer(self):
+        """Where the X pointer is."""
+        loc = dict(f.split(":", 1) for f in self.xdotool("getmouselocation").stdout.split())
+        return int(loc["x"]), int(loc["y"])
+
+    def pointer_to(self, x, y):
+        """Moves the X pointer there, and waits until it is (xdotool's own
+        wait would wait for ever for a pointer already there)."""
+        if self.pointer() != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
+
+    def screen_size(self):
+        """(width, height) of the X screen."""
+        w, h = self.xdotool("getdisplaygeometry").stdout.split()
+        return int(w), int(h)
+
+    def geometry(self, window):
+        """X, Y, WIDTH and HEIGHT of a window, as xdotool gives them."""
+        out = self.xdotool("getwindowgeometry", "--shell", window, check=False).stdout
+        vals = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return {k: int(v) for k, v in vals.items() if v.isdigit()}
 
 
-def read_ppm(path):
-    """(width, height, RGB bytes) of any picture ImageMagick reads."""
-    data = subprocess.run(["convert", path, "ppm:-"], stdout=subprocess.PIPE,
-                          check=True, timeout=60).stdout
-    # P6\n<w> <h>\n<max>\n<data>
-    fields = []
-    pos = 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos) + 1
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    pos += 1
-    return int(fields[1]), int(fields[2]), data[pos:]
+# The race's messages and the menus' titles.
+MESSAGE_YELLOW = shown_rgb(63, 58, 6)
 
 
-class Shot:
-    """The game window's pixels in one screenshot."""
-
-    def __init__(self, run, name):
-        self.path = run.screenshot(name)
-        w, h, data = read_ppm(self.path)
-        g = run.geometry
-        self.x0, self.y0 = g.get("X", 0), g.get("Y", 0)
-        self.w, self.h = g.get("WIDTH", 640), g.get("HEIGHT", 480)
-        self.rows = []
-        for y in range(self.y0, self.y0 + self.h):
-            row = data[3 * (y * w + self.x0):3 * (y * w + self.x0 + self.w)]
-            self.rows.append([tuple(row[i:i + 3]) for i in range(0, len(row), 3)])
-
-    def count(self, colour, x1, y1, x2, y2, tolerance=6):
-        """Pixels near the colour in the window's (x1, y1)-(x2, y2), far
-        corner excluded."""
-        n = 0
-        for row in self.rows[y1:y2]:
-            for p in row[x1:x2]:
-                if all(abs(p[i] - colour[i]) <= tolerance for i in range(3)):
-                    n += 1
-        return n
-
-    def centroid(self, colours):
-        """Mean window position of the pixels of those colours, and their count."""
-        n = sx = sy = 0
-        for y, row in enumerate(self.rows):
-            for x, p in enumerate(row):
-                if p in colours:
-                    n += 1
-                    sx += x
-                    sy += y
-        return (sx / n, sy / n, n) if n else (None, None, 0)
-
-    def profiles(self):
-        """Brightness summed down every column and along every row."""
-        cols = [0] * self.w
-        rows = [0] * self.h
-        for y, row in enumerate(self.rows):
-            for x, p in enumerate(row):
-                v = p[0] + p[1] + p[2]
-                cols[x] += v
-                rows[y] += v
-        return cols, rows
+def race_message_shown(shot):
+    """Whether a race message (the level's name, "Go!") shows across the
+    middle of the view."""
+    return shot.count(MESSAGE_YELLOW, 0, shot.h // 2 - 4, shot.w, shot.h // 2 + 20, tolerance=2) > 20
 
 
-def shown_rgb(r, g, b):
-    """A 6-bit palette colour as the X11 window shows it."""
-    return tuple((c << 2) | (c >> 4) for c in (r, g, b))
+def message_span(shot):
+    """The first and last x of the race message across the middle of the
+    view, or None."""
+    return shot.span(MESSAGE_YELLOW, shot.h // 2 - 4, shot.h // 2 + 20, tolerance=2)
+
+
+def covered(x, y, phase):
+    """Whether the dimming pattern of a menu covers the window's pixel
+    (x, y): it leaves pixels (0, 1) and (2, 0) of every 4 x 2 cell to the
+    level. The pattern is anchored on the picture, so its phase in the
+    window follows the view's position (see dimming_phase)."""
+    u, v = (x + phase[0]) % 4, (y + phase[1]) % 2
+    return not ((u == 0 and v == 1) or (u == 2 and v == 0))
+
+
+def dimming_phase(shot, strip=(4, 40)):
+    """The phase of the dimming pattern when a menu covers the view, or
+    None: a strip at the left edge holds no menu text, only the pattern's
+    one dark colour (the box of a selected field row reaches into it, so a
+    menu of such rows needs a test of its own; a help page's text does,
+    but the strip right of its scrollbar is free)."""
+    for phase in ((px, py) for px in range(4) for py in range(2)):
+        seen = set()
+        for y in range(100, min(400, shot.h)):
+            seen.update(shot.pixel(x, y) for x in range(*strip) if covered(x, y, phase))
+            if len(seen) > 1:
+                break
+        if len(seen) == 1 and sum(next(iter(seen))) < 60:
+            return phase
+    return None
 
 
 def menu_over_view(shot):
-    """Whether a menu covers the view: the dimming pattern leaves only two
-    pixels of every 4 x 2 cell to the level, and a strip at the left edge
-    holds no menu text (the box of a selected field row reaches into it, so
-    a menu of such rows needs a test of its own)."""
-    # The pattern is anchored on the picture, so its phase in the window
-    # follows the view's position: try each.
-    for px in range(4):
-        for py in range(2):
-            seen = set()
-            for y in range(100, min(400, shot.h)):
-                for x in range(4, 40):
-                    u, v = (x + px) % 4, (y + py) % 2
-                    if not ((u == 0 and v == 1) or (u == 2 and v == 0)):
-                        seen.add(shot.rows[y][x])
-            if len(seen) == 1 and sum(next(iter(seen))) < 60:
-                return True
-    return False
+    """Whether a menu covers the view (see dimming_phase)."""
+    return dimming_phase(shot) is not None
 
 
 def fresh_run_dir():
@@ -320,8 +287,14 @@ class GameRun:
         self.out_file = None
         self.out_path = os.path.join(self.dir, out_name)
         self.window = None
+        self.last_look = None
 
     def start(self):
+        if self.x:
+            # Where the window opens (at the corner, 640 x 480 first): the
+            # library follows the pointer by the steps of its motion, so none
+            # may come while it sets its mouse up.
+            self.x.pointer_to(320, 240)
         self.out_file = open(self.out_path, "wb")
         self.proc = subprocess.Popen(self.prefix + [os.path.join(self.dir, self.program)] + self.args,
                                      cwd=self.dir, env=self.env, stdin=subprocess.DEVNULL,
@@ -357,69 +330,129 @@ class GameRun:
             ids = [i for i in r.stdout.split() if i not in exclude]
             if ids:
                 self.window = ids[0]
-                geo = self.x.xdotool("getwindowgeometry", "--shell", self.window).stdout
-                vals = dict(line.split("=", 1) for line in geo.split() if "=" in line)
-                self.geometry = {k: int(v) for k, v in vals.items() if v.isdigit()}
-                cx = self.geometry.get("X", 0) + self.geometry.get("WIDTH", 2) // 2
-                cy = self.geometry.get("Y", 0) + self.geometry.get("HEIGHT", 2) // 2
-                self.x.xdotool("mousemove", cx, cy)
-                time.sleep(0.3)
+                self.geometry = self.x.geometry(self.window)
+                self.pointer_to_middle()
                 return self.window
-            time.sleep(0.1)
+            time.sleep(0.02)
         raise AssertionError("no window within %s s:\n%s" % (timeout, self.output()))
 
-    def key(self, name, hold=0.2):
-        """Presses and releases a key, held long enough for a polled frame
-        even on a loaded machine, and well short of the X server's
-        autorepeat."""
+    def middle(self):
+        """The window's middle on the X screen."""
+        g = self.geometry
+        return g.get("X", 0) + g.get("WIDTH", 2) // 2, g.get("Y", 0) + g.get("HEIGHT", 2) // 2
+
+    def pointer_to_middle(self):
+        """The X pointer into the window: without a window manager the
+        window has the keyboard while the pointer is inside."""
+        self.x.pointer_to(*self.middle())
+
+    # Keys. The menus and the line editor take their keys from the
+    # keyboard's buffer, in order, however short the press; the race, the
+    # pause, the editors and the key chooser read the key state in a loop,
+    # once a frame at 70 Hz, and see only a key that is down as they look.
+
+    def keys(self, *names):
+        """Types keys for a menu: the buffer keeps them in order, and each
+        menu takes the next one when it is ready."""
+        if names:
+            self.x.xdotool("key", "--delay", 20, *names)
+
+    def key(self, name, hold=None):
+        """Presses and releases a key that the game reads from the key
+        state. Where what the key does shows while it is down, hold it
+        until it shows (key_until) instead."""
         self.key_down(name)
-        time.sleep(hold)
+        time.sleep(KEY_HOLD if hold is None else hold)
         self.key_up(name)
 
-    def keys(self, *names, pause=0.15):
-        """Presses and releases each key in turn, with a pause after each."""
-        for name in names:
-            self.key(name)
-            time.sleep(pause)
+    def key_until(self, key, test, name, timeout=30):
+        """Holds the key until the window passes the test; that shot."""
+        self.key_down(key)
+        try:
+            return self.wait_for_screen(test, name, timeout)
+        finally:
+            self.key_up(key)
 
-    def menu_shown(self):
-        """Whether a menu covers the view (see menu_over_view)."""
-        shot = Shot(self, "menu-check-%d" % os.getpid())
-        os.remove(shot.path)
-        return menu_over_view(shot)
+    def key_down(self, name):
+        self.x.xdotool("keydown", name)
 
-    def open_main_menu(self, timeout=30):
-        """Escape, then waits until the menu is on the screen. The race reads
-        Escape only while it runs its frames, so a press made while the
-        level is still being built is made again."""
+    def key_up(self, name):
+        self.x.xdotool("keyup", name)
+
+    # What the window shows.
+
+    def look_for(self, test, name, timeout):
+        """The first look at the window within `timeout` seconds for which
+        test(shot) holds, or None (with the last look as `self.last_look`);
+        the program must still be running meanwhile."""
         deadline = time.time() + timeout
-        while time.time() < deadline:
-            self.key("Escape")
-            shown_by = time.time() + 4
-            while time.time() < shown_by:
-                if self.proc.poll() is not None:
-                    raise AssertionError("program ended:\n" + self.output())
-                if self.menu_shown():
-                    return
-                time.sleep(0.2)
-        raise AssertionError("no menu within %s s:\n%s" % (timeout, self.output()))
-
-    def shot(self, name):
-        return Shot(self, name)
-
-    def wait_for_screen(self, test, name, timeout=30):
-        """The first screenshot of the window for which test(shot) holds; the
-        game must still be running meanwhile."""
-        deadline = time.time() + timeout
+        self.last_look = None
         while True:
-            shot = Shot(self, name)
-            if test(shot):
-                return shot
+            try:
+                shot = Shot(self, name)
+            except subprocess.CalledProcessError:
+                # A window the library has just made is mapped, unmapped and
+                # mapped again: not viewable for a moment, it cannot be read.
+                shot = None
+            if shot:
+                if test(shot):
+                    return shot
+                self.last_look = shot
             if self.proc.poll() is not None:
                 raise AssertionError("program ended:\n" + self.output())
             if time.time() > deadline:
-                raise AssertionError("not on the screen within %s s: %s" % (timeout, shot.path))
-            time.sleep(0.1)
+                return None
+            time.sleep(0.02)
+
+    def wait_for_screen(self, test, name, timeout=30):
+        """The first look at the window for which test(shot) holds; the
+        program must still be running meanwhile."""
+        shot = self.look_for(test, name, timeout)
+        if shot is None:
+            raise AssertionError(Note("%s not on the screen within %s s: %s", name, timeout,
+                                      self.last_look or "the window could not be read"))
+        return shot
+
+    def wait_for_race(self, timeout=30):
+        """Until the race runs its frames: the first show a title message
+        (for 200 frames) across the middle of the view. The race reads its
+        keys only from then on, and the window has the size of the screen
+        mode the game chose (the library resizes the window it made for
+        every mode set before)."""
+        self.wait_for_screen(lambda s: race_message_shown(s) and not menu_over_view(s), "race-started", timeout)
+        self.geometry = self.x.geometry(self.window)
+        self.pointer_to_middle()
+
+    def wait_for_release(self, timeout=30):
+        """Until the race releases the cars, 50 frames into the second of
+        its two title messages: the letters of a message close up a step
+        every other frame over its first 50, and then keep their width
+        (the message moves with the view, the width does not). The look
+        once the second message has kept its width for 0.2 s (14 frames);
+        call it while the first message shows."""
+        steady_for = 0.2
+        deadline = time.time() + timeout
+        width, since, counted, steady = None, time.time(), False, 0
+        while True:
+            shot = self.wait_for_screen(race_message_shown, "title-message", max(0.1, deadline - time.time()))
+            left, right = message_span(shot)
+            if right - left != width:
+                width, since, counted = right - left, time.time(), False
+            elif not counted and time.time() - since >= steady_for:
+                counted = True
+                steady += 1
+                if steady == 2:
+                    return shot
+            if time.time() > deadline:
+                raise AssertionError(Note("no release within %s s: %s", timeout, shot))
+            time.sleep(0.01)
+
+    def open_main_menu(self, timeout=30):
+        """Escape from the race, and the wait for the main menu, which the
+        race opens once Escape is up again. The race must be running its
+        frames: a run's first frames show once wait_for_race has returned."""
+        self.key("Escape")
+        return self.wait_for_screen(menu_over_view, "main-menu", timeout)
 
     def follow_window(self, width, height, timeout=30):
         """Waits until the window has the size of a new screen mode and
@@ -428,17 +461,14 @@ class GameRun:
         while time.time() < deadline:
             r = self.x.xdotool("search", "--onlyvisible", "--name", "^%s$" % self.program, check=False)
             for window in r.stdout.split():
-                geo = self.x.xdotool("getwindowgeometry", "--shell", window, check=False).stdout
-                vals = dict(line.split("=", 1) for line in geo.split() if "=" in line)
-                g = {k: int(v) for k, v in vals.items() if v.isdigit()}
+                g = self.x.geometry(window)
                 if (g.get("WIDTH"), g.get("HEIGHT")) == (width, height):
                     self.window, self.geometry = window, g
-                    self.x.xdotool("mousemove", g.get("X", 0) + width // 2, g.get("Y", 0) + height // 2)
-                    time.sleep(0.3)
+                    self.pointer_to_middle()
                     return window
             if self.proc.poll() is not None:
                 raise AssertionError("program ended:\n" + self.output())
-            time.sleep(0.1)
+            time.sleep(0.02)
         raise AssertionError("no %dx%d window within %s s" % (width, height, timeout))
 
     def quit_through_menu(self):
@@ -447,22 +477,19 @@ class GameRun:
         self.open_main_menu()
         self.keys("End", "Return")
 
-    def start_and_quit(self):
-        """(stdout, exit code) of a run started, left through "Quit to Dos"
-        once its window is up, and ended."""
+    def start_race(self):
+        """Starts the game and waits for its window and its race."""
         self.start()
         self.wait_window()
+        self.wait_for_race()
+        return self
+
+    def start_and_quit(self):
+        """(stdout, exit code) of a run started, left through "Quit to Dos"
+        once its race runs, and ended."""
+        self.start_race()
         self.quit_through_menu()
         return self.wait(30)
-
-    def key_down(self, name):
-        self.x.xdotool("keydown", name)
-
-    def key_up(self, name):
-        self.x.xdotool("keyup", name)
-
-    def screenshot(self, name):
-        return self.x.screenshot(name)
 
     def close_window(self):
         """Asks the program's window to close, as its close button does."""
@@ -514,8 +541,16 @@ def run_to_exit(x, args=(), env=None, timeout=60, run_dir=None, program="kestrix
     return out, code, run.dir
 
 
+def cost(seconds):
+    """Marks a test that takes about that many seconds: ctest starts the
+    costly entries first, and on a fresh clone it has no times of its own
+    to go by (ctest_entries.py reads the mark from the source)."""
+    return lambda test: test
+
+
 class XvfbTestCase(unittest.TestCase):
-    """Tests that share one Xvfb per class, as `self.x`."""
+    """Tests with an Xvfb of their class's, as `self.x`. ctest runs every
+    test method as an entry of its own, so each has one to itself."""
 
     @classmethod
     def setUpClass(cls):

@@ -4,10 +4,13 @@ the game's window lies on one."""
 import collections
 import math
 import os
+import shutil
 import struct
 import subprocess
+import sys
 
-from harness import BUILD_DIR, RUN_DIR, read_ppm
+from harness import BUILD_DIR, RUN_DIR
+from level_banks import SHIPPED_BANK
 
 LEVEL_BUILD = os.path.join(BUILD_DIR, "bench", "level_build", "bench_level_build")
 
@@ -62,14 +65,6 @@ def draw_pictures(bank, directory):
                    check=True, capture_output=True, timeout=120)
 
 
-def window_rows(run, shot):
-    """The window's rows of the screenshot, as RGB bytes."""
-    w, h, data = read_ppm(shot)
-    g = run.geometry
-    x0, y0, ww, wh = g.get("X", 0), g.get("Y", 0), g.get("WIDTH", 640), g.get("HEIGHT", 480)
-    return [bytes(data[3 * (y * w + x0):3 * (y * w + min(x0 + ww, w))]) for y in range(y0, min(y0 + wh, h))]
-
-
 def view_in(rows, ref_w, ref):
     """Where the window lies on the picture: the offset most strips of
     its rows are found at, and how many strips agree."""
@@ -89,3 +84,15 @@ def view_in(rows, ref_w, ref):
         return None, 0, strips
     view, agree = votes.most_common(1)[0]
     return view, agree, strips
+
+
+def draw_shipped_pictures(directory):
+    """The shipped levels' pictures, drawn afresh into DIRECTORY/<n>.pcx."""
+    shutil.rmtree(directory, ignore_errors=True)
+    os.makedirs(directory)
+    draw_pictures(SHIPPED_BANK, directory)
+
+
+if __name__ == "__main__":
+    # ctest's fixture for the level picture tests.
+    draw_shipped_pictures(sys.argv[1])

@@ -6,10 +6,9 @@ and are held for 150 ms: the dialog polls the mouse, and a quicker click
 does not fire a button. What the dialog shows is read back from the X
 screen, so every step waits for the dialog to have taken the last one.
 """
-import subprocess
 import time
 
-from harness import GameRun
+from harness import GameRun, Shot
 
 # The centres of the dialog's objects (x, y, w, h in the dialog).
 AUTODETECT = (320, 52)
@@ -35,41 +34,52 @@ MESSAGE_BOX = (255, 255, 130)  # 2
 BUTTON = (81, 81, 81)       # 5
 FRAME = (134, 134, 134)     # 8
 WHITE = (255, 255, 255)     # 255
+# The outline of the library's arrow pointer.
+POINTER_EDGE = (16, 16, 16)
 
 FRESH_CFG = ("digi_card = 0\nmidi_card = 0\nflip_pan = 0\nsb_port = 220\nsb_dma = 1\nsb_irq = 7\n"
              "sb_freq = 0\nfm_port = 388\nmpu_port = \n")
 
 
 class Screen:
-    """One look at the program's window: pixel colours by window coordinates.
-
-    ImageMagick reads the X screen, through whatever visual and colour map
-    the server reports while the program runs."""
+    """One look at the dialog's window (a Shot): pixel colours by window
+    coordinates."""
 
     WIDTH, HEIGHT = 640, 480
 
-    def __init__(self, x, origin=(0, 0)):
-        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", x.display],
-                             stdout=subprocess.PIPE, check=True, timeout=30).stdout
-        crop = "%dx%d+%d+%d" % (self.WIDTH, self.HEIGHT, origin[0], origin[1])
-        self.rgb = subprocess.run(["convert", "xwd:-", "-crop", crop, "-depth", "8", "rgb:-"], input=xwd,
-                                  stdout=subprocess.PIPE, check=True, timeout=60).stdout
-        if len(self.rgb) != self.WIDTH * self.HEIGHT * 3:
-            raise AssertionError("the window is not all on the screen")
+    def __init__(self, shot):
+        self.shot = shot
+
+    def __str__(self):
+        return str(self.shot)
+
+    def about(self, what):
+        return self.shot.about(what)
+
+    def whole(self):
+        """Whether the window has the dialog's size (the library makes it
+        smaller first)."""
+        return (self.shot.w, self.shot.h) == (self.WIDTH, self.HEIGHT)
 
     def pixel(self, x, y):
-        p = 3 * (y * self.WIDTH + x)
-        return tuple(self.rgb[p:p + 3])
+        return self.shot.pixel(x, y)
 
     def count(self, colour, left, top, width, height):
         """How many pixels of the rectangle have the colour."""
-        return sum(1 for y in range(top, top + height) for x in range(left, left + width)
-                   if self.pixel(x, y) == colour)
+        return self.shot.count(colour, left, top, left + width, top + height, tolerance=0)
+
+    def pointer(self):
+        """Where the library has its pointer: its arrow is drawn from a
+        pixel up and left of that place. None while it draws none."""
+        for y in range(self.HEIGHT):
+            span = self.shot.span(POINTER_EDGE, y, y + 1, tolerance=0)
+            if span:
+                return span[0] + 1, y + 1
+        return None
 
     def row_span(self, colour, y):
         """The first and last x of the colour on a row of the window, or None."""
-        xs = [x for x in range(640) if self.pixel(x, y) == colour]
-        return (xs[0], xs[-1]) if xs else None
+        return self.shot.span(colour, y, y + 1, tolerance=0)
 
 
 class SetupRun(GameRun):
@@ -84,35 +94,33 @@ class SetupRun(GameRun):
         self.wait_until(lambda s: s.pixel(245, 445) == BUTTON, "the dialog")
         return self
 
-    def screen(self):
-        return Screen(self.x, (self.geometry.get("X", 0), self.geometry.get("Y", 0)))
+    def screen(self, name="setup"):
+        s = Screen(Shot(self, name))
+        if not s.whole():
+            raise AssertionError(s.shot.about("a window of %dx%d" % (s.shot.w, s.shot.h)))
+        return s
 
     def wait_until(self, test, what, timeout=30):
-        """Looks at the screen until `test(screen)` holds; that screen."""
-        deadline = time.time() + timeout
-        while True:
-            if self.proc.poll() is not None:
-                raise AssertionError("setup ended while waiting for %s:\n%s" % (what, self.output()))
-            s = self.screen()
-            if test(s):
-                return s
-            if time.time() > deadline:
-                raise AssertionError("no %s within %s s" % (what, timeout))
-            time.sleep(0.05)
+        """Looks at the window until `test(screen)` holds; that screen."""
+        shot = self.wait_for_screen(lambda shot: Screen(shot).whole() and test(Screen(shot)),
+                                    what.replace(" ", "-"), timeout)
+        return Screen(shot)
 
     def move(self, place):
+        """The pointer to the place, and the wait until the library has it
+        there: it follows the X pointer by the steps of its motion, in a
+        thread of its own, and a click before it has would go elsewhere."""
         self.x.xdotool("mousemove", self.geometry.get("X", 0) + place[0], self.geometry.get("Y", 0) + place[1])
+        self.wait_until(lambda s: s.pointer() == tuple(place), "the pointer at %d, %d" % tuple(place))
 
     def click(self, place, hold=0.15):
         self.move(place)
-        time.sleep(0.05)
         self.x.xdotool("mousedown", 1)
         time.sleep(hold)
         self.x.xdotool("mouseup", 1)
 
     def double_click(self, place):
         self.move(place)
-        time.sleep(0.05)
         for _ in range(2):
             self.x.xdotool("mousedown", 1)
             time.sleep(0.03)

@@ -6,8 +6,10 @@ While an editor runs, the library measures the pointer's motion instead of
 following the X pointer, and only part of that motion arrives. So the tests
 move the pointer in directions only, and take exact places from where the
 pointer stops, at the edges of the picture, and from where an editor puts it
-itself. The X server's key repeat is off, so a key is held until the game
-has reacted to it, or long enough that a slow pass of a loop cannot miss it."""
+itself. The X server's key repeat is off, so a key or button is held until
+the game shows that it has taken it; where nothing shows until it is up
+again, it is held for a few frames, and the next step waits for what it
+did."""
 import os
 import re
 import shutil
@@ -16,9 +18,10 @@ import tempfile
 import time
 import unittest
 
-from harness import CONFIG_SAVED, GameRun, Shot, XvfbTestCase, menu_over_view, read_ppm, shown_rgb
+from harness import (CONFIG_SAVED, KEY_HOLD, GameRun, Shot, XvfbTestCase, cost, menu_over_view, read_ppm,
+                     shown_rgb)
 from level_banks import bank_of, hills_of, level_records, nodes_of, record_field, shipped_text
-from pictures import draw_pictures, near, palette_rgb, picture_point, view_in, window_rows
+from pictures import draw_pictures, near, palette_rgb, picture_point, view_in
 
 SAVED = "bye bye!\nSaving level bank 'data\\demo.set'\n" + CONFIG_SAVED
 
@@ -27,8 +30,6 @@ YELLOW = shown_rgb(63, 63, 0)
 MAGENTA = shown_rgb(63, 0, 63)
 RED = shown_rgb(63, 0, 0)
 
-# Long enough that no pass of a loop misses a key or a button.
-HOLD = 1.0
 # Steps of 40 pixels: 60 of them carry the pointer across the largest
 # picture here, however much of each is lost. A step is sent only while the
 # X pointer is within REACH of the window's middle: four steps the library
@@ -85,8 +86,7 @@ class Editors(XvfbTestCase):
         self.addCleanup(run.cleanup)
         with open(os.path.join(run.dir, "data", "demo.set"), "wb") as f:
             f.write(bank_of([record]).encode("latin-1"))
-        run.start()
-        run.wait_window()
+        run.start_race()
         # The keyboard goes to the window wherever the X pointer is: a while
         # after an editor ends, the library puts the X pointer where the
         # game's pointer is, which may be beyond the window's edge.
@@ -103,53 +103,44 @@ class Editors(XvfbTestCase):
         for _ in range(steps):
             self.near_the_middle(run, dx, dy)
             self.x.xdotool("mousemove_relative", "--", dx, dy)
-            time.sleep(0.015)
 
     def near_the_middle(self, run, dx, dy):
-        """Waits until the X pointer is within REACH of the middle. When the
-        library has taken every motion and still leaves it farther, a pixel
-        more the way the pointer goes is one more motion, and one of the next
-        four puts it back."""
-        mx, my = self.middle(run)
+        """Waits until the X pointer is within REACH of the middle. The
+        library puts it back some 15 ms after a motion it takes; when it
+        still stays farther, the library has taken every motion and left it
+        there, and a pixel more the way the pointer goes is one more motion,
+        one of the next four putting it back (taken early, that pixel is
+        one more motion that way, and no harm)."""
+        mx, my = run.middle()
         deadline = time.time() + 30
         while True:
-            x, y = self.pointer_at()
+            x, y = self.x.pointer()
             if abs(x - mx) <= REACH and abs(y - my) <= REACH:
                 return
             self.assertLess(time.time(), deadline, "the X pointer stays at %s" % ((x, y),))
-            back_at = time.time() + 0.25
-            while time.time() < back_at and self.pointer_at() == (x, y):
+            back_at = time.time() + 0.05
+            while time.time() < back_at and self.x.pointer() == (x, y):
                 time.sleep(0.005)
-            if self.pointer_at() == (x, y):
+            if self.x.pointer() == (x, y):
                 sign = lambda d: (d > 0) - (d < 0)
                 self.x.xdotool("mousemove_relative", "--", sign(dx), sign(dy))
-
-    def middle(self, run):
-        g = run.geometry
-        return g.get("X", 0) + g.get("WIDTH", 640) // 2, g.get("Y", 0) + g.get("HEIGHT", 480) // 2
-
-    def pointer_at(self):
-        loc = dict(f.split(":", 1) for f in self.x.xdotool("getmouselocation").stdout.split())
-        return int(loc["x"]), int(loc["y"])
 
     def to_corner(self, run, right, down):
         self.move(run, STEPS, STEP if right else -STEP, STEP if down else -STEP)
 
     def click(self, button):
-        """Presses and releases a button. The editors act on most clicks once
-        the button is up again, so it is held for a while instead of until
-        the game reacts; holding it longer does no harm."""
+        """Presses and releases a button. The editors look at the buttons
+        once a pass and act on most clicks once the button is up again:
+        every click here is followed by a wait for what it did."""
         self.x.xdotool("mousedown", button)
-        time.sleep(0.5)
+        time.sleep(KEY_HOLD)
         self.x.xdotool("mouseup", button)
 
-    def key_until(self, run, name, key, test):
-        """Holds the key until a screenshot passes the test."""
-        run.key_down(key)
-        try:
-            return run.wait_for_screen(test, name)
-        finally:
-            run.key_up(key)
+    @staticmethod
+    def raise_outlined(run, name):
+        """Equals, held until the outlined hill or node has risen a step."""
+        before = Shot(run, name + "-before")
+        run.key_until("equal", lambda s: s.differs_from(before), name)
 
     # The way in and out.
 
@@ -159,7 +150,7 @@ class Editors(XvfbTestCase):
         # Outside the editors the library follows the X pointer, so this
         # moves no pointer of the game: the editor's motion then starts from
         # the middle of the window, however far out the last run left it.
-        self.x.xdotool("mousemove", *self.middle(run))
+        self.x.pointer_to(*run.middle())
         # The menus read their keys in order from the keyboard's buffer, and
         # keep the row chosen last: Home first.
         run.keys(*(["Home"] + ["Down"] * 3 + ["Return", "Home"] + (["Down"] if track else []) + ["Return"]))
@@ -167,7 +158,7 @@ class Editors(XvfbTestCase):
 
     def leave_editor(self, run):
         """Escape, and back in the editor menu once the level is built."""
-        run.key("Escape", hold=HOLD)
+        run.key("Escape")
         run.wait_for_screen(menu_over_view, "editors-menu-again")
 
     def saved_records(self, run):
@@ -202,12 +193,12 @@ class Editors(XvfbTestCase):
         # on player 1, and the outline shows in the magenta of adding.
         self.click(3)
         run.wait_for_screen(lambda s: s.count(MAGENTA, 0, 0, s.w, s.h, 0) > 100, "editors-hill-added")
-        self.key_until(run, "editors-hill-accepted", "Return", lambda s: s.count(MAGENTA, 0, 0, s.w, s.h, 0) == 0)
+        run.key_until("Return", lambda s: s.count(MAGENTA, 0, 0, s.w, s.h, 0) == 0, "editors-hill-accepted")
         self.leave_editor(run)
         # Back through the main menu to the race.
         run.keys("Escape", "Escape")
         race = run.wait_for_screen(lambda s: not menu_over_view(s), "editors-race-on-the-hill")
-        rows = window_rows(run, race.path)
+        rows = race.rows()
         run.quit_through_menu()
         records = self.written(run, 0)
 
@@ -224,7 +215,7 @@ class Editors(XvfbTestCase):
         new_w, _, new = self.pictures_of(records[0])
         _, _, old = self.pictures_of(flat)
         (vx, vy), agree, strips = view_in(rows, new_w, new)
-        self.assertGreater(agree, strips // 3, race.path)
+        self.assertGreater(agree, strips // 3, race)
         changed = shown = 0
         for wy, row in enumerate(rows):
             for wx in range(0, len(row) // 3):
@@ -232,9 +223,10 @@ class Editors(XvfbTestCase):
                 if new[at:at + 3] != old[at:at + 3]:
                     changed += 1
                     shown += row[3 * wx:3 * wx + 3] == new[at:at + 3]
-        self.assertGreater(changed, 2000, race.path)
-        self.assertGreater(shown / changed, 0.8, race.path)
+        self.assertGreater(changed, 2000, race)
+        self.assertGreater(shown / changed, 0.8, race)
 
+    @cost(9)
     def test_a_dragged_hill_follows_the_pointer_and_stops_at_the_limits_and_rises_with_equals(self):
         # P near the bottom right corner, Q near the top left one.
         run = self.start(level(hills=[(900, 900, 2, 40), (100, 100, 2, 40)]))
@@ -246,8 +238,8 @@ class Editors(XvfbTestCase):
         self.click(1)
         run.wait_for_screen(has_outline, "editors-hill-picked")
         self.move(run, 5, -30, 0)
-        run.key("equal", hold=0.5)
-        self.key_until(run, "editors-hill-put-down", "Return", lambda s: not has_outline(s))
+        self.raise_outlined(run, "editors-hill-raised")
+        run.key_until("Return", lambda s: not has_outline(s), "editors-hill-put-down")
 
         # Q, carried far beyond the top left corner, raised to the limit.
         self.to_corner(run, right=False, down=False)
@@ -255,9 +247,13 @@ class Editors(XvfbTestCase):
         run.wait_for_screen(has_outline, "editors-hill-picked-again")
         self.to_corner(run, right=False, down=False)
         self.to_corner(run, right=False, down=False)
-        run.key("equal", hold=3.0)
-        # Q is off the picture now: nothing shows when it is put down.
-        run.key("Return", hold=HOLD)
+        # Q is off the picture now: nothing shows it rise, nor when it is put
+        # down. Equals raises it a step a frame: 87 steps to the limit take
+        # 1.25 s at 70 frames a second, half the time it is held. A Return
+        # the edit missed would leave the Escape that follows to the edit,
+        # and the editor would not end.
+        run.key("equal", hold=2.5)
+        run.key("Return")
         self.leave_editor(run)
         p, q = hills_of(self.saved_records(run)[0])
 
@@ -266,6 +262,7 @@ class Editors(XvfbTestCase):
         self.assertTrue(40 < p[3] < 127, p)
         self.assertEqual(q, (-1024, -1024, 2, 127))
 
+    @cost(5)
     def test_the_track_editor_adds_into_the_nearest_segment_flags_with_space_and_deletes(self):
         run = self.start(level(track=FIVE_NODES, hills=[]))
         self.enter_editor(run, track=True)
@@ -276,15 +273,15 @@ class Editors(XvfbTestCase):
         self.move(run, STEPS, 0, STEP)
         self.click(3)
         run.wait_for_screen(has_outline, "editors-node-added")
-        self.key_until(run, "editors-node-accepted", "Return", lambda s: not has_outline(s))
+        run.key_until("Return", lambda s: not has_outline(s), "editors-node-accepted")
         # At the bottom left corner D is the nearest node: Space flags it.
         self.to_corner(run, right=False, down=True)
-        run.key("space", hold=HOLD)
+        run.key("space")
         # At the bottom right corner C is: a click picks it, Delete drops it.
         self.to_corner(run, right=True, down=True)
         self.click(1)
         run.wait_for_screen(lambda s: s.count(YELLOW, 0, 0, s.w, s.h, 0) > 50, "editors-node-picked")
-        run.key("Delete", hold=HOLD)
+        run.key("Delete")
         self.leave_editor(run)
         record = self.saved_records(run)[0]
 
@@ -296,6 +293,7 @@ class Editors(XvfbTestCase):
         # A new node is a checkpoint.
         self.assertEqual(flags_of(record), [True, False, True, True, True])
 
+    @cost(5)
     def test_a_hill_or_node_across_the_largest_picture_is_picked_and_raised(self):
         # From the bottom left corner of the largest picture, the nearest
         # hill or node lies at the far top right: the window is brought
@@ -319,14 +317,15 @@ class Editors(XvfbTestCase):
                 self.click(1)
                 has_outline = lambda s: s.count(YELLOW, 0, 0, s.w, s.h, 0) > 50
                 run.wait_for_screen(has_outline, "editors-far-%s-picked" % what)
-                run.key("equal", hold=0.5)
-                self.key_until(run, "editors-far-%s-put-down" % what, "Return", lambda s: not has_outline(s))
+                self.raise_outlined(run, "editors-far-%s-raised" % what)
+                run.key_until("Return", lambda s: not has_outline(s), "editors-far-%s-put-down" % what)
                 self.leave_editor(run)
                 items = content(self.saved_records(run)[0])
                 self.assertEqual([i[:3] for i in items], kept)
                 self.assertGreater(items[-1][3], raised_from, items)
                 self.assertTrue(all(i[3] == raised_from for i in items[:-1]), items)
 
+    @cost(5)
     def test_k_and_a_box_around_the_hill_or_node_under_the_pointer_delete_it(self):
         cases = [
             ("hill", False, dict(hills=[(900, 900, 2, 40), (100, 100, 2, 40)]),
@@ -345,9 +344,9 @@ class Editors(XvfbTestCase):
                 self.click(1)
                 has_outline = lambda s: s.count(YELLOW, 0, 0, s.w, s.h, 0) > 50
                 run.wait_for_screen(has_outline, "editors-%s-picked" % what)
-                run.key("Escape", hold=HOLD)
+                run.key("Escape")
                 run.wait_for_screen(lambda s: not has_outline(s), "editors-%s-put-back" % what)
-                self.key_until(run, "editors-%s-box" % what, "k", lambda s: s.count(RED, 0, 0, s.w, s.h, 0) > 0)
+                run.key_until("k", lambda s: s.count(RED, 0, 0, s.w, s.h, 0) > 0, "editors-%s-box" % what)
                 self.move(run, 2, 3, 3)
                 self.click(1)
                 run.wait_for_screen(lambda s: s.count(RED, 0, 0, s.w, s.h, 0) == 0, "editors-%s-boxed" % what)
@@ -373,7 +372,7 @@ class Editors(XvfbTestCase):
                     run = self.start(level(best_time=1234, best_player="Ann"))
                     self.enter_editor(run, track)
                     if box:
-                        self.key_until(run, "editors-box", "k", lambda s: s.count(RED, 0, 0, s.w, s.h, 0) > 0)
+                        run.key_until("k", lambda s: s.count(RED, 0, 0, s.w, s.h, 0) > 0, "editors-box")
                         run.key_down("Escape")
                     else:
                         run.key_down("Control_L")
@@ -399,9 +398,9 @@ class Editors(XvfbTestCase):
             over the picture: the palette slot of every changed pixel of the
             window (None for other colours), by its place on the picture."""
             shot = Shot(run, name)
-            rows = window_rows(run, shot.path)
+            rows = shot.rows()
             (vx, vy), agree, strips = view_in(rows, ref_w, ref)
-            self.assertGreater(agree, strips // 3, shot.path)
+            self.assertGreater(agree, strips // 3, shot)
             drawn = {}
             for wy, row in enumerate(rows):
                 for wx in range(len(row) // 3):
@@ -432,13 +431,13 @@ class Editors(XvfbTestCase):
                     continue
                 seen += 1
                 self.assertGreaterEqual(in_column(drawn, x, 18 if height < 0 else 1), abs(height) * 0.8,
-                                        (x, y, shot.path))
-                self.assertGreaterEqual(in_column(drawn, x, 4), 1, (x, y, shot.path))
-            self.assertGreaterEqual(seen, 2, shot.path)
+                                        shot.about((x, y)))
+                self.assertGreaterEqual(in_column(drawn, x, 4), 1, shot.about((x, y)))
+            self.assertGreaterEqual(seen, 2, shot)
             # A click picks the nearest hill and outlines it.
             self.click(1)
             run.wait_for_screen(has_outline, "editors-hill-outline")
-            run.key("Escape", hold=HOLD)
+            run.key("Escape")
             run.wait_for_screen(lambda s: not has_outline(s), "editors-hill-outline-gone")
             self.leave_editor(run)
             self.saved_records(run)
@@ -448,7 +447,7 @@ class Editors(XvfbTestCase):
             self.enter_editor(run, track=True)
             shot, view, drawn = marks(run, "editors-track-marks")
             # The road's curve in dots of 1.
-            self.assertGreater(sum(1 for c in drawn.values() if c == 1), 300, shot.path)
+            self.assertGreater(sum(1 for c in drawn.values() if c == 1), 300, shot)
             # A node's marker: a ring in 19 above and below it; the first
             # node's disc in 5.
             seen = 0
@@ -457,14 +456,14 @@ class Editors(XvfbTestCase):
                 if not in_view(view, shot, x, sy - 6, sy + 6):
                     continue
                 seen += 1
-                self.assertGreaterEqual(in_column(drawn, x, 19), 2, (x, y, shot.path))
+                self.assertGreaterEqual(in_column(drawn, x, 19), 2, shot.about((x, y)))
                 if i == 0:
-                    self.assertGreaterEqual(in_column(drawn, x, 5), 5, shot.path)
-            self.assertGreaterEqual(seen, 3, shot.path)
+                    self.assertGreaterEqual(in_column(drawn, x, 5), 5, shot)
+            self.assertGreaterEqual(seen, 3, shot)
             # A click picks the nearest node and outlines it with its segments.
             self.click(1)
             run.wait_for_screen(has_outline, "editors-track-outline")
-            run.key("Escape", hold=HOLD)
+            run.key("Escape")
             run.wait_for_screen(lambda s: not has_outline(s), "editors-track-outline-gone")
             self.leave_editor(run)
             self.saved_records(run)

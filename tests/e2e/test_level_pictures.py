@@ -10,17 +10,21 @@ import math
 import os
 import shutil
 import tempfile
-import time
 import unittest
 
-from harness import GameRun, XvfbTestCase, read_ppm
-from level_banks import SHIPPED_BANK, bank_of, hills_of, level_records, nodes_of, record_field, shipped_text
-from pictures import draw_pictures, near, palette_rgb, picture_point, pixel, relief_value, view_in, window_rows
+from harness import GameRun, Shot, XvfbTestCase, read_ppm
+from level_banks import bank_of, hills_of, level_records, nodes_of, record_field, shipped_text
+from pictures import draw_shipped_pictures, near, palette_rgb, picture_point, pixel, relief_value, view_in
 
 # Palette slots every level palette shares.
 ROAD = (86, 87, 88, 89)
 KERB = (4, 5)
 BOTTOM = 1  # below the last row of the ground
+
+
+def rgb_of(value):
+    """The (r, g, b) of a 0xRRGGBB colour."""
+    return value >> 16, (value >> 8) & 0xff, value & 0xff
 
 
 def kerb_points(nodes, steps=(0.2, 0.4, 0.6, 0.8)):
@@ -56,9 +60,12 @@ class LevelPictures(XvfbTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.pictures = tempfile.mkdtemp(prefix="kestrix-pictures-")
-        cls.addClassCleanup(shutil.rmtree, cls.pictures, True)
-        draw_pictures(SHIPPED_BANK, cls.pictures)
+        # Under ctest the pictures are drawn once for all these tests.
+        cls.pictures = os.environ.get("KESTRIX_LEVEL_PICTURES")
+        if not cls.pictures:
+            cls.pictures = tempfile.mkdtemp(prefix="kestrix-pictures-")
+            cls.addClassCleanup(shutil.rmtree, cls.pictures, True)
+            draw_shipped_pictures(cls.pictures)
         cls.records = level_records(shipped_text())
 
     def reference(self, n):
@@ -79,11 +86,9 @@ class LevelPictures(XvfbTestCase):
                 self.addCleanup(run.cleanup)
                 with open(os.path.join(run.dir, "data", "demo.set"), "wb") as f:
                     f.write(bank_of([record]).encode("latin-1"))
-                run.start()
-                run.wait_window()
-                time.sleep(1.0)
-                shot = run.screenshot("level-%d-%s" % (n, name.lower().replace(" ", "-")))
-                rows = window_rows(run, shot)
+                run.start_race()
+                shot = Shot(run, "level-%d-%s" % (n, name.lower().replace(" ", "-")))
+                rows = shot.rows()
                 run.quit_through_menu()
                 out, code = run.wait(30)
                 self.assertEqual(code, 0, out)
@@ -93,34 +98,34 @@ class LevelPictures(XvfbTestCase):
                 # only the cars, hogs and messages differ.
                 ref_w, ref_h, ref = self.reference(n)
                 (vx, vy), agree, strips = view_in(rows, ref_w, ref)
-                self.assertGreater(agree, strips // 3, "the window does not show the level's picture")
+                self.assertGreater(agree, strips // 3, shot.about("the window does not show the level's picture"))
                 ww, wh = len(rows[0]) // 3, len(rows)
-                self.assertTrue(0 <= vx <= ref_w - ww and 0 <= vy <= ref_h - wh, (vx, vy))
+                self.assertTrue(0 <= vx <= ref_w - ww and 0 <= vy <= ref_h - wh, shot.about((vx, vy)))
                 same = 0
                 for y, row in enumerate(rows):
                     at = 3 * ((vy + y) * ref_w + vx)
                     ref_row = ref[at:at + 3 * ww]
                     same += sum(1 for i in range(0, 3 * ww, 3) if row[i:i + 3] == ref_row[i:i + 3])
-                self.assertGreater(same / (ww * wh), 0.97, "view at %d, %d" % (vx, vy))
+                self.assertGreater(same / (ww * wh), 0.97, shot.about("view at %d, %d" % (vx, vy)))
 
-                pixels = [[tuple(row[i:i + 3]) for i in range(0, len(row), 3)] for row in rows]
-                flat = [p for row in pixels for p in row]
-                colours = set(flat)
-                self.assertGreater(len(colours), 12, "a blank or flat picture")
-                road_share = sum(1 for p in flat if any(near(p, r) for r in road)) / len(flat)
-                self.assertGreater(road_share, 0.05)
-                self.assertLess(road_share, 0.8)
-                self.assertTrue(any(near(p, k) for p in flat for k in kerb), "no kerbs")
+                # The colours shown, and which of them are the road's.
+                shown = shot.colours(0, 0, ww, wh)
+                road_colours = {v for v in shown if any(near(rgb_of(v), r) for r in road)}
+                self.assertGreater(len(shown), 12, shot.about("a blank or flat picture"))
+                road_share = sum(shown[v] for v in road_colours) / (ww * wh)
+                self.assertGreater(road_share, 0.05, shot)
+                self.assertLess(road_share, 0.8, shot)
+                self.assertTrue(any(near(rgb_of(v), k) for v in shown for k in kerb), shot.about("no kerbs"))
                 # The road runs on through the window, not in one spot:
                 # it shows in several tiles of an 8 x 6 grid.
-                th, tw = len(pixels) // 6, len(pixels[0]) // 8
+                th, tw = wh // 6, ww // 8
                 tiles = 0
                 for ty in range(6):
                     for tx in range(8):
-                        tile = [p for row in pixels[ty * th:(ty + 1) * th] for p in row[tx * tw:(tx + 1) * tw]]
-                        if sum(1 for p in tile if any(near(p, r) for r in road)) > len(tile) // 10:
+                        tile = shot.colours(tx * tw, ty * th, (tx + 1) * tw, (ty + 1) * th)
+                        if sum(tile[v] for v in road_colours) > (tw * th) // 10:
                             tiles += 1
-                self.assertGreaterEqual(tiles, 4)
+                self.assertGreaterEqual(tiles, 4, shot)
 
     def test_kerbs_lie_where_the_track_curve_puts_them(self):
         # A few probes may fall where a nearer rise hides the kerb, or where

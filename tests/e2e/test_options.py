@@ -8,10 +8,10 @@ import subprocess
 import time
 import unittest
 
-from harness import (CONFIG_SAVED, OPTIONS_FILE, GameRun, XvfbTestCase, hand_over, menu_over_view, shown_rgb,
-                     unprivileged_prefix)
+from harness import (CONFIG_SAVED, OPTIONS_FILE, GameRun, Note, Shot, XvfbTestCase, cost, hand_over,
+                     menu_over_view, shown_rgb, unprivileged_prefix)
 from level_banks import bank_of, level_records, shipped_text
-from test_race import player1_colours, read_palette, scale6, view_scroll
+from test_race import computer_car_colours, player1_colours, view_scroll
 
 GREETING = "\n\nWelcome to the game\n"
 NOT_SAVED = "\nDidn't save level since there was a load error.\n"
@@ -75,7 +75,7 @@ def slider_past(shot, row, x):
     """Whether a slider row's bar is filled x pixels right of the view's
     centre: that pixel has the colour of the filled part's start."""
     y = FIRST_ROW + ROW * (row - 1) + 14
-    return shot.rows[y][CENTRE + x] == shot.rows[y][CENTRE + 2]
+    return shot.pixel(CENTRE + x, y) == shot.pixel(CENTRE + 2, y)
 
 
 def editing(shot, row, length):
@@ -84,23 +84,6 @@ def editing(shot, row, length):
     y = FIRST_ROW + ROW * (row - 1) + 14
     x = CENTRE + 8 * length
     return shot.count(WHITE, x - 1, y - 1, x + 8, y + 8, tolerance=2) > 60
-
-
-def computer_car_colours(run_dir, level_palette):
-    """The two computer-car ramps of the car palette (entries 192 to 255,
-    as the game derives them from car.pal), less every colour the level
-    picture and player 1 can show."""
-    with open(os.path.join(run_dir, "data", "car.pal"), "rb") as f:
-        raw = f.read(96)
-    sc = lambda c, k: max(0, min(63, int(c * k)))
-    ramps = set()
-    for i in range(32):
-        r, g, b = raw[3 * i], raw[3 * i + 1], raw[3 * i + 2]
-        ramps.add((g, sc(r, 1.2), sc(r, 1.5)))
-        ramps.add((sc(r, 1.2),) * 3)
-    shown = {tuple(scale6(c) for c in rgb) for rgb in ramps}
-    level = set(read_palette(os.path.join(run_dir, "data", level_palette + ".pal"), range(0, 128)))
-    return shown - level - player1_colours(run_dir, level_palette)
 
 
 def pointer_control(x):
@@ -115,8 +98,7 @@ class OptionsMenu(XvfbTestCase):
     def start(self, env=None):
         run = GameRun(self.x, args=["-no-sound"], env=env)
         self.addCleanup(run.cleanup)
-        run.start()
-        run.wait_window()
+        run.start_race()
         return run
 
     @staticmethod
@@ -158,8 +140,7 @@ class OptionsMenu(XvfbTestCase):
 
         again = GameRun(self.x, args=["-no-sound"], run_dir=run.dir, out_name=".stdout-again")
         self.addCleanup(again.cleanup)
-        again.start()
-        again.wait_window()
+        again.start_race()
         self.assertEqual(self.written(again), options_text())
         self.assertTrue(again.output().startswith(GREETING + "Loading Config file...\nLoading level bank"))
 
@@ -179,13 +160,13 @@ class OptionsMenu(XvfbTestCase):
         # options menu redrew with the slowness applied, and the desktop's
         # acceleration is what it was (the library writes it in hundredths).
         shot = run.wait_for_screen(lambda s: slider_past(s, 3, 70), "options-changed")
-        self.assertFalse(slider_past(shot, 2, 186), shot.path)
+        self.assertFalse(slider_past(shot, 2, 186), shot)
         mult, div, threshold = pointer_control(self.x)
-        self.assertEqual((mult * 2, threshold), (div * 7, 5), shot.path)
+        self.assertEqual((mult * 2, threshold), (div * 7, 5), shot)
         # Two rows down to "Graphics Mode:  800 x  600".
         run.keys("Down", "Down", "Return")
         run.follow_window(800, 600)
-        run.key("Escape")
+        run.keys("Escape")
         run.wait_for_screen(menu_over_view, "options-main-menu-800")
         self.assertEqual(self.written(run, in_menu=True),
                          options_text(perm_number_of_cars=4, perm_volume=243, perm_mouse_slowness=3,
@@ -195,8 +176,7 @@ class OptionsMenu(XvfbTestCase):
         # The next run opens in that mode.
         again = GameRun(self.x, args=["-no-sound"], run_dir=run.dir, out_name=".stdout-again")
         self.addCleanup(again.cleanup)
-        again.start()
-        again.wait_window()
+        again.start_race()
         self.assertEqual((again.geometry["WIDTH"], again.geometry["HEIGHT"]), (800, 600))
         again.quit_through_menu()
         self.assertEqual(again.wait(30)[1], 0)
@@ -211,7 +191,7 @@ class OptionsMenu(XvfbTestCase):
             run.wait_for_screen(lambda s: number_shown(s, 1) != number_shown(before, 1), "options-cars-alt-right")
         finally:
             run.key_up("Alt_L")
-        run.key("Escape")
+        run.keys("Escape")
         run.wait_for_screen(menu_over_view, "options-main-menu-again")
         self.assertEqual(self.written(run, in_menu=True), options_text(perm_number_of_cars=10))
 
@@ -222,7 +202,7 @@ class OptionsMenu(XvfbTestCase):
         # The first race: three cars, two of them the computer's.
         grid = run.wait_for_screen(lambda s: s.centroid(computer)[2] > 30, "options-first-race-computer-cars")
         self.open_options(run)
-        run.key("Return")
+        run.keys("Return")
         # The line editor empties the key buffer as it starts: its cursor
         # must show before anything is typed.
         run.wait_for_screen(lambda s: editing(s, 1, 1), "options-editing-cars")
@@ -231,7 +211,7 @@ class OptionsMenu(XvfbTestCase):
         run.keys("BackSpace", "1", "Return", "F1")
         colours = player1_colours(run.dir, "meadow")
         alone = run.wait_for_screen(lambda s: not menu_over_view(s) and s.centroid(colours)[2] > 30, "options-grid-of-one")
-        self.assertEqual(alone.centroid(computer)[2], 0, "%s against %s" % (alone.path, grid.path))
+        self.assertEqual(alone.centroid(computer)[2], 0, Note("%s against %s", alone, grid))
         self.assertEqual(self.written(run), options_text(perm_number_of_cars=1))
 
     def keyboard_set_up(self, run):
@@ -255,6 +235,7 @@ class OptionsMenu(XvfbTestCase):
         finally:
             run.key_up(name)
 
+    @cost(5)
     def test_a_key_chosen_in_the_keyboard_set_up_is_written_and_drives_the_car(self):
         run = self.start()
         self.keyboard_set_up(run)
@@ -326,8 +307,8 @@ class OptionsMenu(XvfbTestCase):
             run.key_up("Return")
         # Still waiting, after several retraces with no key down.
         time.sleep(0.3)
-        shot = run.shot("options-key-chooser-still-open")
-        self.assertEqual(key_name_shown(shot, 1), 0, shot.path)
+        shot = Shot(run, "options-key-chooser-still-open")
+        self.assertEqual(key_name_shown(shot, 1), 0, shot)
         self.choose_key(run, "z", "options-key-z-after-x")
         run.keys("Escape", "Escape")
         self.assertEqual(self.written(run, in_menu=True), options_text(key_1_forwards_a=44))
@@ -342,8 +323,7 @@ class OptionsMenu(XvfbTestCase):
         self.assertEqual(self.written(run), options_text(perm_selected_level='"Desert Esses"'))
         again = GameRun(self.x, args=["-no-sound"], run_dir=run.dir, out_name=".stdout-again")
         self.addCleanup(again.cleanup)
-        again.start()
-        again.wait_window()
+        again.start_race()
         self.assertEqual(self.written(again), options_text(perm_selected_level='"Desert Esses"'))
 
 

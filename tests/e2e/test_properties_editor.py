@@ -4,7 +4,7 @@ written at exit, and the level built again only when its size changed."""
 import os
 import unittest
 
-from harness import CONFIG_SAVED, GameRun, XvfbTestCase, menu_over_view, shown_rgb
+from harness import CONFIG_SAVED, GameRun, Note, XvfbTestCase, cost, menu_over_view, race_message_shown, shown_rgb
 from level_banks import level_records, record_field
 from test_race import player1_colours, view_scroll
 
@@ -35,17 +35,11 @@ def editing(shot, row, length):
     return shot.count(WHITE, x - 1, y - 1, x + 8, y + 8, tolerance=2) > 60
 
 
-def message_shown(shot):
-    """A race message (the level's name, "Go!") across the view's middle."""
-    return shot.count(YELLOW, 0, shot.h // 2 - 4, shot.w, shot.h // 2 + 20, tolerance=2) > 20
-
-
 class PropertiesEditor(XvfbTestCase):
     def start(self):
         run = GameRun(self.x, args=["-no-sound"])
         self.addCleanup(run.cleanup)
-        run.start()
-        run.wait_window()
+        run.start_race()
         return run
 
     @staticmethod
@@ -60,7 +54,7 @@ class PropertiesEditor(XvfbTestCase):
     def edit(run, row, old_length, erase, typed):
         """Enter on the row, and once the line editor runs (it empties the
         key buffer as it starts), backspaces, the keys typed, Enter."""
-        run.key("Return")
+        run.keys("Return")
         run.wait_for_screen(lambda s: editing(s, row, old_length), "properties-editing-row-%d" % row)
         run.keys(*(["BackSpace"] * erase + list(typed) + ["Return"]))
 
@@ -71,11 +65,11 @@ class PropertiesEditor(XvfbTestCase):
         # width is typed below the screen's, the height above the virtual
         # screen's.
         self.edit(run, 1, 11, 0, ["space", "t", "w", "o"])
-        run.key("Down")
+        run.keys("Down")
         self.edit(run, 2, 6, 6, "nopal")
-        run.key("Down")
+        run.keys("Down")
         self.edit(run, 3, 4, 4, "100")
-        run.key("Down")
+        run.keys("Down")
         self.edit(run, 4, 3, 3, "9999")
         # Back to the editor menu, to the main menu, and "Quit to Dos".
         run.keys("Escape", "Escape", "End", "Return")
@@ -88,42 +82,50 @@ class PropertiesEditor(XvfbTestCase):
         self.assertEqual([record_field(first, k) for k in ("name", "palette_name", "width", "height")],
                          ["Meadow Loop two", "nopal", "640", "1024"])
 
-    def test_the_level_is_built_again_only_when_its_size_changed(self):
-        cases = [
-            # what, row, old length, backspaces, typed, built again
-            ("the name", 1, 11, 0, "x", False),
-            ("the width", 3, 4, 1, "0", True),
-            ("the width, and back", 3, 4, 1, "4", False),
-        ]
-        for what, row, length, erase, typed, built in cases:
-            with self.subTest(what):
-                run = self.start()
-                colours = player1_colours(run.dir, "meadow")
-                start = run.wait_for_screen(lambda s: s.centroid(colours)[2] > 30, "properties-before-release")
-                ax = start.centroid(colours)[0]
+    def built_again(self, what, row, old_length, erase, typed):
+        """Whether the race after an edit of the row starts again on a
+        level built again: the level's name shows at once then, and no
+        message is due otherwise."""
+        run = self.start()
+        colours = player1_colours(run.dir, "meadow")
+        start = run.wait_for_screen(lambda s: s.centroid(colours)[2] > 30, "properties-before-release")
+        ax = start.centroid(colours)[0]
 
-                def moved(shot):
-                    bx, _, n = shot.centroid(colours)
-                    return n > 30 and bx - ax + view_scroll(start, shot)[0] > 60
+        def moved(shot):
+            bx, _, n = shot.centroid(colours)
+            return n > 30 and bx - ax + view_scroll(start, shot)[0] > 60
 
-                # Held until the cars are released; then the "Go!" shows
-                # until its time is up. No message is due after it, but
-                # the ones of a new race on a level built again.
-                run.key_down("Shift_L")
-                try:
-                    run.wait_for_screen(moved, "properties-released")
-                finally:
-                    run.key_up("Shift_L")
-                run.wait_for_screen(lambda s: not message_shown(s), "properties-messages-over")
-                self.open_editor(run)
-                run.keys(*(["Down"] * (row - 1)))
-                self.edit(run, row, length, erase, typed)
-                run.keys("Escape", "Escape", "Escape")
-                back = run.wait_for_screen(lambda s: not menu_over_view(s) and s.centroid(colours)[2] > 30,
-                                           "properties-race-after-" + what.replace(" ", "-").replace(",", ""))
-                self.assertEqual(message_shown(back), built, back.path)
-                run.quit_through_menu()
-                self.assertEqual(run.wait(30)[1], 0)
+        # Held until the cars are released; then the "Go!" shows until its
+        # time is up.
+        run.key_until("Shift_L", moved, "properties-released")
+        run.wait_for_screen(lambda s: not race_message_shown(s), "properties-messages-over")
+        self.open_editor(run)
+        run.keys(*(["Down"] * (row - 1)))
+        self.edit(run, row, old_length, erase, typed)
+        run.keys("Escape", "Escape", "Escape")
+        name = "properties-race-after-" + what
+        back = run.wait_for_screen(lambda s: not menu_over_view(s) and s.centroid(colours)[2] > 30, name)
+        # A race on a level built again shows its first message in its first
+        # frame; a second is many frames.
+        message = run.look_for(race_message_shown, name, 1.0)
+        run.quit_through_menu()
+        self.assertEqual(run.wait(30)[1], 0)
+        return message is not None, Note("%s, then %s", back, message or run.last_look)
+
+    @cost(7)
+    def test_a_new_name_keeps_the_level_as_it_was_built(self):
+        built, shots = self.built_again("name", 1, 11, 0, "x")
+        self.assertFalse(built, shots)
+
+    @cost(7)
+    def test_a_new_width_builds_the_level_again(self):
+        built, shots = self.built_again("width", 3, 4, 1, "0")
+        self.assertTrue(built, shots)
+
+    @cost(7)
+    def test_a_width_typed_as_it_was_keeps_the_level_as_it_was_built(self):
+        built, shots = self.built_again("width-again", 3, 4, 1, "4")
+        self.assertFalse(built, shots)
 
 
 if __name__ == "__main__":

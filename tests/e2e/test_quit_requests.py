@@ -3,7 +3,6 @@ termination signals end it through the exit hooks, with the bank and the
 options saved."""
 import os
 import signal
-import time
 import unittest
 
 from harness import CONFIG_SAVED, OPTIONS_FILE, GameRun, XvfbTestCase
@@ -38,12 +37,9 @@ class QuitRequests(XvfbTestCase):
                 self.addCleanup(run.cleanup)
                 bank = os.path.join(run.dir, "data", "demo.set")
                 os.utime(bank, (OLD, OLD))
-                run.start()
-                run.wait_window()
-                self.assertTrue(run.wait_for_output("Reporting video memory of: "), run.output())
+                run.start_race()
                 for k in keys:
                     run.key(k)
-                time.sleep(0.5)
                 self.assertIsNone(run.proc.poll(), run.output())
                 request(run)
                 out, code = run.wait(30)

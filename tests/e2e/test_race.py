@@ -5,12 +5,7 @@ import os
 import time
 import unittest
 
-from harness import GameRun, Shot, XvfbTestCase, read_ppm
-
-# From the start of the program to the release of the cars: the window, the
-# level build, then the two title messages (200 frames and 50 frames at 70 a
-# second), with room to spare.
-RELEASE_WAIT = 6.0
+from harness import GameRun, Shot, XvfbTestCase, cost, read_ppm
 
 
 def scale6(c):
@@ -36,6 +31,23 @@ def player1_colours(run_dir, level_palette):
         ramp.add((scale6(r), scale6(g), scale6(b)))
     level = set(read_palette(os.path.join(run_dir, "data", level_palette + ".pal"), range(1, 128)))
     return ramp - level - {(0, 0, 0)}
+
+
+def computer_car_colours(run_dir, level_palette):
+    """The two computer-car ramps of the car palette (entries 192 to 255,
+    as the game derives them from car.pal), less every colour the level
+    picture and player 1 can show."""
+    with open(os.path.join(run_dir, "data", "car.pal"), "rb") as f:
+        raw = f.read(96)
+    sc = lambda c, k: max(0, min(63, int(c * k)))
+    ramps = set()
+    for i in range(32):
+        r, g, b = raw[3 * i], raw[3 * i + 1], raw[3 * i + 2]
+        ramps.add((g, sc(r, 1.2), sc(r, 1.5)))
+        ramps.add((sc(r, 1.2),) * 3)
+    shown = {tuple(scale6(c) for c in rgb) for rgb in ramps}
+    level = set(read_palette(os.path.join(run_dir, "data", level_palette + ".pal"), range(0, 128)))
+    return shown - level - player1_colours(run_dir, level_palette)
 
 
 def best_shift(a, b, max_shift):
@@ -71,8 +83,7 @@ class Race(XvfbTestCase):
         self.assertGreater(len(colours), 10)
         run.start()
         run.wait_window()
-        time.sleep(RELEASE_WAIT)
-        before = Shot(run, name + "-start")
+        before = run.wait_for_release()
         for k in keys:
             run.key_down(k)
         time.sleep(seconds)
@@ -86,11 +97,12 @@ class Race(XvfbTestCase):
 
         ax, ay, an = before.centroid(colours)
         bx, by, bn = after.centroid(colours)
-        self.assertGreater(an, 30, "player 1 not in view in " + before.path)
-        self.assertGreater(bn, 30, "player 1 not in view in " + after.path)
+        self.assertGreater(an, 30, before.about("player 1 not in view"))
+        self.assertGreater(bn, 30, after.about("player 1 not in view"))
         sx, sy = view_scroll(before, after)
         return (bx - ax + sx, by - ay + sy), (sx, sy)
 
+    @cost(17)
     def test_player_one_drives_turns_and_the_view_follows(self):
         # Left Shift alone: three-quarter throttle, straight on along the
         # start straight, which runs towards +x.
@@ -113,17 +125,13 @@ class Race(XvfbTestCase):
         run = GameRun(self.x, args=["-no-sound"])
         self.addCleanup(run.cleanup)
         open(os.path.join(run.dir, "pic001.pcx"), "wb").close()
-        run.start()
-        run.wait_window()
-        time.sleep(1.0)
+        run.start_race()
         run.key("p")
-        time.sleep(0.3)
         run.key("s")
         pcx = os.path.join(run.dir, "pic002.pcx")
         deadline = time.time() + 10
         while time.time() < deadline and not os.path.exists(pcx):
-            time.sleep(0.1)
-        time.sleep(0.5)
+            time.sleep(0.02)
         run.quit_through_menu()
         out, code = run.wait(30)
         self.assertEqual(code, 0, out)

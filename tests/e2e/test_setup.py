@@ -8,7 +8,7 @@ import tempfile
 import time
 import unittest
 
-from harness import GameRun, XvfbTestCase, hand_over, unprivileged_prefix
+from harness import GameRun, XvfbTestCase, cost, hand_over, unprivileged_prefix
 from setup_dialog import (AUTODETECT, BACKGROUND, BUTTON, DIGI_CARD, EXIT_AND_SAVE, EXIT_WITHOUT_SAVING,
                           FLIP_STEREO, FRAME, FREQUENCY, FRESH_CFG, LIST_LEFT, LIST_TOP, LIST_WIDTH,
                           MESSAGE_BOX, MIDI_CARD, TEST_SETTINGS, WHITE, SetupRun, list_entry)
@@ -127,20 +127,20 @@ class Dialog(SetupTestCase):
     def test_the_dialog_as_it_starts_saves_the_nine_lines(self):
         run = self.setup_run(args=["-nodetect", "foo"]).start_dialog()
         self.assertEqual((run.geometry["WIDTH"], run.geometry["HEIGHT"]), (640, 480))
-        run.screenshot("setup_dialog")
-        s = run.screen()
-        self.assertEqual(s.pixel(5, 470), BACKGROUND)
-        self.assertEqual(s.pixel(40, 40), WHITE, "the digital column's frame")
-        self.assertEqual(s.pixel(195, 255), FRAME)
-        self.assertEqual(s.pixel(595, 255), FRAME, "the MIDI column")
-        self.assertEqual(s.pixel(440, 259), WHITE)
+        s = run.screen("setup-dialog")
+        self.assertEqual(s.pixel(5, 470), BACKGROUND, s)
+        self.assertEqual(s.pixel(40, 40), WHITE, s.about("the digital column's frame"))
+        self.assertEqual(s.pixel(195, 255), FRAME, s)
+        self.assertEqual(s.pixel(595, 255), FRAME, s.about("the MIDI column"))
+        self.assertEqual(s.pixel(440, 259), WHITE, s)
         for button in (AUTODETECT, DIGI_CARD, FREQUENCY, MIDI_CARD, EXIT_AND_SAVE, EXIT_WITHOUT_SAVING):
-            self.assertEqual(s.pixel(button[0] - 60, button[1] + 8), BUTTON, button)
-        self.assertGreater(s.count(WHITE, 240, 4, 160, 8), 100, "the title")
-        self.assertGreater(s.count(WHITE, 50, 110, 30, 8), 20, "220 as the base address")
-        self.assertEqual(s.count(WHITE, 240, 100, 160, 200), 0, "nothing between the columns")
+            self.assertEqual(s.pixel(button[0] - 60, button[1] + 8), BUTTON, s.about(button))
+        self.assertGreater(s.count(WHITE, 240, 4, 160, 8), 100, s.about("the title"))
+        self.assertGreater(s.count(WHITE, 50, 110, 30, 8), 20, s.about("220 as the base address"))
+        self.assertEqual(s.count(WHITE, 240, 100, 160, 200), 0, s.about("nothing between the columns"))
         self.assertEqual(self.saved(run), FRESH_CFG)
 
+    @cost(5)
     def test_choices_reach_the_file(self):
         def escape_on(entry):
             def step(run):
@@ -175,12 +175,11 @@ class Dialog(SetupTestCase):
             return [i for i in range(7) if s.count(WHITE, LIST_LEFT + 2, LIST_TOP + 2 + 8 * i, 150, 8) > 700]
 
         s = run.open_list(DIGI_CARD)
-        run.screenshot("setup_card_list")
-        self.assertEqual(s.count(WHITE, LIST_LEFT, LIST_TOP, LIST_WIDTH, 1), LIST_WIDTH, "the list's frame")
-        self.assertGreater(s.count(BUTTON, LIST_LEFT, LIST_TOP, LIST_WIDTH, 70), 5000)
-        self.assertEqual(highlighted(s), [0], "a fresh run starts on the first entry")
+        self.assertEqual(s.count(WHITE, LIST_LEFT, LIST_TOP, LIST_WIDTH, 1), LIST_WIDTH, s.about("the list's frame"))
+        self.assertGreater(s.count(BUTTON, LIST_LEFT, LIST_TOP, LIST_WIDTH, 70), 5000, s)
+        self.assertEqual(highlighted(s), [0], s.about("a fresh run starts on the first entry"))
         for i in range(1, 7):
-            self.assertGreater(s.count(WHITE, LIST_LEFT + 2, LIST_TOP + 2 + 8 * i, 150, 8), 20, "entry %d" % i)
+            self.assertGreater(s.count(WHITE, LIST_LEFT + 2, LIST_TOP + 2 + 8 * i, 150, 8), 20, s.about("entry %d" % i))
         run.double_click(list_entry(5))
         run.wait_until(lambda s: not run.list_open(s), "the list to close")
 
@@ -213,6 +212,7 @@ class Dialog(SetupTestCase):
 
 
 class Backup(SetupTestCase):
+    @cost(5)
     def test_the_start_up_file_is_backed_up_and_put_back_byte_for_byte(self):
         starts = (
             ("-nodetect", ["-nodetect"], None),
@@ -378,6 +378,7 @@ class QuitRequests(SetupTestCase):
     """The window's close button and SIGTERM leave as "Exit Without Saving"
     does, from the dialog and from a list or message box over it."""
 
+    @cost(5)
     def test_a_request_from_outside_puts_the_backup_back(self):
         def after_a_test(run):
             run.test_settings()

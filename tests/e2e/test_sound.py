@@ -11,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-from harness import GameRun, XvfbTestCase
+from harness import GameRun, XvfbTestCase, cost
 from setup_dialog import DIGI_CARD, run_setup_to_save
 
 MISSING_TAIL = "' in path:\n(0) = snd\\\n(1) = ..\\snd\\\n(2) = .\\\n"
@@ -120,10 +120,14 @@ class Sound(XvfbTestCase):
             f.write('pcm.!default {\n  type file\n  slave.pcm null\n  file "%s"\n  format wav\n}\n' % capture)
         return home, capture
 
-    def race_with_capture(self, sound_cfg=None, seconds=40, setup_steps=None):
-        """Runs the game until the start tone and the engine are heard, or
-        for `seconds`; returns (tone window or None, run, capture path).
-        With `setup_steps`, the setup utility takes them first in the game's
+    def race_with_capture(self, sound_cfg=None, setup_steps=None, silent=False):
+        """Runs the game until the start tone and the engine are heard (for
+        40 s at most), or, for a game that should be `silent`, until 3 s
+        past the release of the cars (seen on the screen): by then it has
+        run its engines from the start, played the start tone at the
+        release and driven the computer's cars off, and a tone would have
+        been heard. Returns (tone window or None, run, capture path). With
+        `setup_steps`, the setup utility takes them first in the game's
         directory and writes its "sound.cfg" there."""
         home, capture = self.audible_home()
         run = GameRun(self.x, env={"HOME": home})
@@ -136,11 +140,13 @@ class Sound(XvfbTestCase):
             run_setup_to_save(self.x, run.dir, setup_steps)
         run.start()
         run.wait_window(60)
-        deadline = time.time() + seconds
+        if silent:
+            run.wait_for_release()
+        deadline = time.time() + (3 if silent else 40)
         found = None
         ws = []
         while time.time() < deadline and found is None:
-            time.sleep(2)
+            time.sleep(0.25)
             self.assertIsNone(run.proc.poll(), run.output())
             if os.path.exists(capture):
                 rate, samples = read_capture(capture)
@@ -148,6 +154,7 @@ class Sound(XvfbTestCase):
                 found = start_tone_and_engine(ws)
         return found, run, capture
 
+    @cost(15)
     def test_engine_and_start_sound_reach_the_speakers(self):
         for what, cfg in (("no sound.cfg: autodetection", None),
                           ("setup chose a SoundBlaster 16: the host's device", SETUP_SB16),
@@ -157,13 +164,15 @@ class Sound(XvfbTestCase):
                 self.assertIsNotNone(
                     found, "no start tone within a running engine sound in %s\n%s" % (capture, run.output()))
 
+    @cost(7)
     def test_digi_card_0_beside_the_program_keeps_the_game_silent(self):
-        found, run, capture = self.race_with_capture(SETUP_FRESH, seconds=12)
+        found, run, capture = self.race_with_capture(SETUP_FRESH, silent=True)
         self.assert_silent(found, run, capture)
 
+    @cost(12)
     def test_a_sound_cfg_that_setup_wrote_decides_the_game_sound(self):
         # As setup starts, the card is "None".
-        found, run, capture = self.race_with_capture(setup_steps=[], seconds=12)
+        found, run, capture = self.race_with_capture(setup_steps=[], silent=True)
         self.assertIn("digi_card = 0\n", self.sound_cfg(run))
         self.assert_silent(found, run, capture)
         found, run, capture = self.race_with_capture(setup_steps=[lambda r: r.choose(DIGI_CARD, 6)])
@@ -221,7 +230,8 @@ class MissingSamples(XvfbTestCase):
                 os.remove(os.path.join(run.dir, "snd", f))
         run.start()
         run.wait_window(60)
-        time.sleep(3)
+        # Every sample is loaded once the race runs.
+        run.wait_for_race()
         self.assertIsNone(run.proc.poll(), run.output())
         self.assertNotIn("Unable to find file", run.output())
 

@@ -6,7 +6,7 @@ import struct
 import tempfile
 import unittest
 
-from harness import CONFIG_SAVED, RUN_DIR, GameRun, XvfbTestCase, read_ppm
+from harness import CONFIG_SAVED, RUN_DIR, GameRun, XvfbTestCase
 from level_banks import bank_of, level_records, record_field, shipped_text
 
 GREETING = "\n\nWelcome to the game\n"
@@ -16,8 +16,7 @@ class StartUp(XvfbTestCase):
     def start(self, env=None, args=()):
         run = GameRun(self.x, args=args, env=env)
         self.addCleanup(run.cleanup)
-        run.start()
-        run.wait_window()
+        run.start_race()
         return run
 
     def test_no_arguments_shows_the_window_and_quit_to_dos_leaves_with_0(self):
@@ -25,9 +24,8 @@ class StartUp(XvfbTestCase):
         self.assertTrue(run.wait_for_output("Reporting video memory of: 2048k\n"))
         # GFX_AUTODETECT opens a window of the mode's size, not a full screen.
         self.assertEqual((run.geometry["WIDTH"], run.geometry["HEIGHT"]), (640, 480))
-        shot = run.screenshot("startup")
-        w, h, _ = read_ppm(shot)
-        self.assertEqual((w, h), (1280, 1024))
+        # And the X screen keeps its size.
+        self.assertEqual(self.x.screen_size(), (1280, 1024))
         run.quit_through_menu()
         out, code = run.wait(30)
         self.assertEqual(code, 0, out)
@@ -39,8 +37,7 @@ class StartUp(XvfbTestCase):
     def test_window_closes_and_goodbye_comes_before_the_bank_is_saved(self):
         run = GameRun(self.x)
         self.addCleanup(run.cleanup)
-        run.start()
-        run.wait_window()
+        run.start_race()
         # A bank that is no plain file is written in place: as a FIFO it
         # holds the program inside its last exit hook until the test reads it.
         fifo = os.path.join(run.dir, "data", "demo.set")
@@ -163,6 +160,7 @@ class StartUp(XvfbTestCase):
                 run.start()
                 if fits:
                     run.wait_window()
+                    run.wait_for_race()
                     run.quit_through_menu()
                 out, code = run.wait(30)
                 self.assertIn("Reporting video memory of: %dk\n" % kb, out)
