@@ -147,15 +147,17 @@ class Shot:
         xs = [x for row in self._span(0, y1, self.w, y2) for x, v in enumerate(row) if v in near]
         return (min(xs), max(xs)) if xs else None
 
-    def centroid(self, colours):
-        """Mean window position of the pixels of those colours, and their count."""
+    def centroid(self, colours, x1=0, y1=0, x2=None, y2=None):
+        """Mean window position of the pixels of those colours, and their
+        count, in the whole window or its (x1, y1)-(x2, y2)."""
         wanted = {_value(c) for c in colours}
+        x2 = self.w if x2 is None else x2
+        y2 = self.h if y2 is None else y2
         n = sx = sy = 0
-        for y in range(self.h):
-            span = self._words[y * self.w:(y + 1) * self.w]
+        for y, span in enumerate(self._span(x1, y1, x2, y2), max(0, y1)):
             if wanted.isdisjoint(span):
                 continue
-            for x, v in enumerate(span):
+            for x, v in enumerate(span, max(0, x1)):
                 if v in wanted:
                     n += 1
                     sx += x

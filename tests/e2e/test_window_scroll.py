@@ -6,10 +6,10 @@ import subprocess
 import time
 import unittest
 
-from harness import BUILD_DIR, OPTIONS_FILE, GameRun, XvfbTestCase
+from harness import BUILD_DIR, OPTIONS_FILE, GameRun, Note, XvfbTestCase, cost, race_message_shown
 from level_banks import bank_of, level_records, shipped_text
+from test_menus import SELECTION
 from test_options import options_text
-from test_properties_editor import message_shown
 from test_race import player1_colours
 
 # The check's exit code when it cannot run here (the speed-ups off, another
@@ -63,32 +63,35 @@ class ViewAfterModeChange(XvfbTestCase):
             f.write(bank_of([meadow, FAR_CORNER]).encode("latin-1"))
         with open(os.path.join(run.dir, OPTIONS_FILE), "wb") as f:
             f.write(options.encode("latin-1"))
-        run.start()
-        run.wait_window()
+        run.start_race()
         self.colours = player1_colours(run.dir, "meadow")
         run.wait_for_screen(lambda s: s.centroid(self.colours)[2] > 30, "mode-change-first-level")
         return run
 
     def choose_far_corner(self, run, name):
         """The main menu's "Choose another level", one row down from the
-        current level, Enter; the window once player 1 has shown at the same
-        place for a second (the view has come to rest on the car) and the
-        race's messages are over."""
+        current level, Enter; the window once the view has come to rest on
+        player 1 for a second and the race's messages are over. The car
+        itself creeps on for a long while (the wheels creep before the
+        start), but the view at the picture's far corner stays: its grass
+        is grained, so a view a pixel away differs in most of the window's
+        pixels, the car, the hogs and the checkpoint mark in few."""
         run.open_main_menu()
         run.keys("Down", "Down", "Return")
-        time.sleep(0.5)
+        # The chooser's rows are as wide as the view: its selected row's box
+        # is twice the main menu's.
+        run.wait_for_screen(lambda s: s.count(SELECTION, 0, 0, s.w, s.h, 0) > 10000, name + "-level-chooser")
         run.keys("Down", "Return")
         since = {}
 
         def at_rest(shot):
-            x, y, n = self.car_in_far_quarter(shot)
             now = time.time()
-            if n <= 30:
+            if self.car_in_far_quarter(shot)[2] <= 30:
                 since.clear()
                 return False
-            if not since or abs(x - since["x"]) >= 1 or abs(y - since["y"]) >= 1:
-                since.update(x=x, y=y, t=now)
-            return now - since["t"] >= 1.0 and not message_shown(shot)
+            if not since or shot.differs_from(since["shot"]) > shot.w * shot.h // 50:
+                since.update(shot=shot, t=now)
+            return now - since["t"] >= 1.0 and not race_message_shown(shot)
 
         return run.wait_for_screen(at_rest, name)
 
@@ -96,21 +99,14 @@ class ViewAfterModeChange(XvfbTestCase):
         """Where player 1's colours show in the window's bottom-right
         quarter, and how many pixels: the car stands there once the view
         has reached the picture's far corner."""
-        n = sx = sy = 0
-        for y in range(shot.h // 2, shot.h):
-            row = shot.rows[y]
-            for x in range(shot.w // 2, shot.w):
-                if row[x] in self.colours:
-                    n += 1
-                    sx += x
-                    sy += y
-        return (sx / n, sy / n, n) if n else (None, None, 0)
+        return shot.centroid(self.colours, shot.w // 2, shot.h // 2, shot.w, shot.h)
 
     def quit(self, run):
         run.quit_through_menu()
         out, code = run.wait(30)
         self.assertEqual(code, 0, out)
 
+    @cost(13)
     def test_after_f9_on_a_small_level_a_large_level_shows_as_in_a_run_started_in_that_mode(self):
         # Player 1 alone: no computer car pushes it off the grid.
         run = self.start(options_text(perm_number_of_cars=1))
@@ -127,12 +123,12 @@ class ViewAfterModeChange(XvfbTestCase):
         # The same part of the level, pixel for pixel but for the hogs and
         # the checkpoint mark: the view at the picture's far corner in both
         # (its grass is grained, so a view a pixel away matches little).
-        same = sum(1 for a, b in zip(after_f9.rows, in_mode.rows) for p, q in zip(a, b) if p == q)
-        self.assertGreater(same / (800 * 600), 0.95, (after_f9.path, in_mode.path))
+        same = 800 * 600 - after_f9.differs_from(in_mode)
+        self.assertGreater(same / (800 * 600), 0.95, Note("%s against %s", after_f9, in_mode))
         # And player 1 in it, by the start line (where exactly the car comes
         # to rest after its drop onto the grid differs from run to run).
         for shot in (after_f9, in_mode):
-            self.assertGreater(self.car_in_far_quarter(shot)[2], 300, shot.path)
+            self.assertGreater(self.car_in_far_quarter(shot)[2], 300, shot)
 
 
 if __name__ == "__main__":
