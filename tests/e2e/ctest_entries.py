@@ -2,10 +2,8 @@
 test files themselves (read, not run), each time ctest starts: a method added
 or renamed needs no new configure.
 
-A line a method: "<module>.<Class>.<method> <seconds> <X server>", where
-<seconds> is what the method takes as `@cost` gives it (0 when it has none),
-and <X server> is 1 for a class that runs its programs under an Xvfb of its
-own (an XvfbTestCase), 0 for one that needs none.
+A line a method: "<module>.<Class>.<method> <seconds>", where <seconds> is
+what the method takes as `@cost` gives it (0 when it has none).
 """
 import ast
 import glob
@@ -46,13 +44,9 @@ def module_entries(path):
                 found[m.name] = m
         return found
 
-    def on_x(c):
-        names = [base_name(b) for b in c.bases]
-        return "XvfbTestCase" in names or any(on_x(classes[n]) for n in names if n in classes)
-
     for c in classes.values():
         for name, m in sorted(methods(c).items()):
-            yield "%s.%s.%s %s %d" % (module, c.name, name, cost_of(m), on_x(c))
+            yield "%s.%s.%s %s" % (module, c.name, name, cost_of(m))
 
 
 def main(directory):

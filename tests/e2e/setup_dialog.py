@@ -1,10 +1,11 @@
 """Drives the sound setup utility's dialog under Xvfb, for its own tests
 and for the game's sound tests.
 
-Clicks go to the dialog's objects at their places in the 640 x 480 window
-and are held for 150 ms: the dialog polls the mouse, and a quicker click
-does not fire a button. What the dialog shows is read back from the X
-screen, so every step waits for the dialog to have taken the last one.
+Clicks go to the dialog's objects at their places in the 640 x 480 window,
+once the dialog's pointer is there, and are held for 150 ms: the dialog
+polls the mouse, and a quicker click does not fire a button. Its keys it
+takes from the keyboard's buffer. What the dialog shows is read back from
+its window, so every step waits for the dialog to have taken the last one.
 """
 import time
 
@@ -151,7 +152,7 @@ class SetupRun(GameRun):
         """Takes the message box that shows with Enter; the screen after it."""
         before = self.wait_until(self.box_open, "a message box")
         shown = before.row_span(MESSAGE_BOX, 235)
-        self.key("Return")
+        self.keys("Return")
         return self.wait_until(lambda s: not self.box_open(s) or s.row_span(MESSAGE_BOX, 235) != shown,
                                "the message box to go")
 

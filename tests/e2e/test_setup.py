@@ -146,7 +146,7 @@ class Dialog(SetupTestCase):
             def step(run):
                 run.open_list(DIGI_CARD)
                 run.click(list_entry(entry), hold=0.15)
-                run.key("Escape")
+                run.keys("Escape")
                 run.wait_until(lambda s: not run.list_open(s), "the list to close")
             return step
 
@@ -185,11 +185,11 @@ class Dialog(SetupTestCase):
 
         # A detection reads back "None" here (no sound device); the list
         # keeps its own choice.
-        run.key("a")
+        run.keys("a")
         self.wait_for_read_back(run)
         s = run.open_list(DIGI_CARD)
         self.assertEqual(highlighted(s), [5])
-        run.key("Escape")
+        run.keys("Escape")
         run.wait_until(lambda s: not run.list_open(s), "the list to close")
         self.assertEqual(self.saved(run), cfg(digi="5", port="ffffffff", dma="-1", irq="-1", freq="22727"))
 
@@ -206,7 +206,7 @@ class Dialog(SetupTestCase):
         rows = [s.count(WHITE, LIST_LEFT + 2, LIST_TOP + 2 + 8 * i, 150, 8) for i in range(5)]
         self.assertTrue(all(n > 20 for n in rows[:3]), rows)
         self.assertEqual(rows[3:], [0, 0], "three frequencies for a SoundBlaster Pro")
-        run.key("Escape")
+        run.keys("Escape")
         run.wait_until(lambda s: not run.list_open(s), "the list to close")
         self.assertEqual(self.saved(run), cfg(digi="5", freq="11906"))
 
@@ -221,7 +221,7 @@ class Backup(SetupTestCase):
         )
 
         def autodetect(run, failing):
-            run.key("a")
+            run.keys("a")
             if failing:
                 run.dismiss_box()
             else:
@@ -286,7 +286,7 @@ class Backup(SetupTestCase):
         cfg_path = os.path.join(run.dir, "sound.cfg")
         os.chmod(cfg_path, 0o200)
         run.start_dialog()
-        run.key("a")
+        run.keys("a")
         self.wait_for_read_back(run)
         run.test_settings()
         out, code = run.leave(EXIT_WITHOUT_SAVING)
@@ -300,7 +300,7 @@ class Sound(SetupTestCase):
     def test_a_detected_host_driver_shows_as_sb_autodetect(self):
         home, capture = self.audible_home()
         run = self.setup_run(env={"HOME": home}).start_dialog()
-        run.key("a")
+        run.keys("a")
         self.wait_for_read_back(run)
         self.assertTrue(os.path.exists(capture), "ALSA was not installed")
         self.assertEqual(self.saved(run), cfg(digi="1", port="ffffffff", dma="-1", irq="-1"))
@@ -308,7 +308,7 @@ class Sound(SetupTestCase):
     def test_the_test_sound_plays_left_right_then_centre(self):
         home, capture = self.audible_home()
         run = self.setup_run(env={"HOME": home}).start_dialog()
-        run.key("a")
+        run.keys("a")
         self.wait_for_read_back(run)
         run.click(TEST_SETTINGS)
         marks = []
@@ -343,7 +343,7 @@ class Sound(SetupTestCase):
     def test_a_test_after_a_detection_installs_from_the_file_just_written(self):
         home, capture = self.audible_home()
         run = self.setup_run(env={"HOME": home}).start_dialog()
-        run.key("a")
+        run.keys("a")
         self.wait_for_read_back(run)
         run.choose(DIGI_CARD, 0)
         run.click(TEST_SETTINGS)
@@ -359,7 +359,7 @@ class Sound(SetupTestCase):
 
     def test_a_failed_installation_says_why(self):
         for what, act, message in (
-                ("Autodetect Settings", lambda r: r.key("a"), "Cannot autodetect!"),
+                ("Autodetect Settings", lambda r: r.keys("a"), "Cannot autodetect!"),
                 ("Test Settings", lambda r: (r.choose(DIGI_CARD, 6), r.click(TEST_SETTINGS)),
                  "Sound Initialization Failed!")):
             with self.subTest(what):
