@@ -9,7 +9,7 @@ its window, so every step waits for the dialog to have taken the last one.
 """
 import time
 
-from harness import GameRun, Shot
+from harness import GameRun, Note, Shot
 
 # The centres of the dialog's objects (x, y, w, h in the dialog).
 AUTODETECT = (320, 52)
@@ -108,11 +108,24 @@ class SetupRun(GameRun):
         return Screen(shot)
 
     def move(self, place):
-        """The pointer to the place, and the wait until the library has it
-        there: it follows the X pointer by the steps of its motion, in a
-        thread of its own, and a click before it has would go elsewhere."""
-        self.x.xdotool("mousemove", self.geometry.get("X", 0) + place[0], self.geometry.get("Y", 0) + place[1])
-        self.wait_until(lambda s: s.pointer() == tuple(place), "the pointer at %d, %d" % tuple(place))
+        """The pointer to the place, and the wait until the library shows
+        its pointer there: it follows the X pointer by the steps of its
+        motion, in a thread of its own, and a click before it has taken the
+        motion would go elsewhere. A motion that comes while the dialog
+        draws an object moves the library's pointer without drawing it
+        there; the next motion draws it, so the X pointer steps a pixel
+        aside and back while the library shows its pointer elsewhere."""
+        x, y = self.geometry.get("X", 0) + place[0], self.geometry.get("Y", 0) + place[1]
+        self.x.xdotool("mousemove", x, y)
+        what = "the pointer at %d, %d" % tuple(place)
+        deadline = time.time() + 30
+        while not self.look_for(lambda shot: Screen(shot).whole() and Screen(shot).pointer() == tuple(place),
+                                what.replace(" ", "-"), 0.2):
+            if time.time() > deadline:
+                raise AssertionError(Note("%s not on the screen within 30 s: %s", what,
+                                          self.last_look or "the window could not be read"))
+            self.x.xdotool("mousemove", x + 1, y)
+            self.x.xdotool("mousemove", x, y)
 
     def click(self, place, hold=0.15):
         self.move(place)
