@@ -120,7 +120,8 @@ def main():
             with open(path, "wb") as f:
                 f.write(data)
             jobs.append((path, modes[i % len(modes)]))
-        workers = max(2, os.cpu_count() or 2)
+        # As many as ctest gives the test (tools/listcheck/CMakeLists.txt).
+        workers = min(4, max(2, os.cpu_count() or 2))
         with concurrent.futures.ThreadPoolExecutor(workers) as pool:
             results = pool.map(lambda j: (j, run_one(binary, j[0], j[1])), jobs)
             for (path, mode), (problem, code) in results:
