@@ -319,7 +319,9 @@ class OptionsMenu(XvfbTestCase):
         run.keys("Down", "Down", "Return")
         run.wait_for_screen(title_box, "options-level-chooser")
         run.keys("Down", "Return")
-        run.wait_for_screen(lambda s: not menu_over_view(s), "options-desert-race")
+        # The level is built before its race runs, and the race reads
+        # Escape only once it runs its frames.
+        run.wait_for_race()
         self.assertEqual(self.written(run), options_text(perm_selected_level='"Desert Esses"'))
         again = GameRun(self.x, args=["-no-sound"], run_dir=run.dir, out_name=".stdout-again")
         self.addCleanup(again.cleanup)
