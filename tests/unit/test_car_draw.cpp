@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -353,12 +354,18 @@ TEST(CarDraw, ScreenshotOfCarsOnTheLevel)
         pal[224 + i] = RGB{(unsigned char)v, (unsigned char)v, (unsigned char)v, 0};
     }
     BITMAP* shot = create_sub_bitmap(work_bitmap, 0, 0, 640, 480);
+    // Made under names of this process and then renamed into place: the
+    // test runs twice side by side (with and without the speed-ups).
+    const std::string own = "car_draw." + std::to_string(getpid());
     const std::string bmp = beside_program("car_draw.bmp"), png = beside_program("car_draw.png");
-    ASSERT_EQ(save_bitmap(bmp.c_str(), shot, pal), 0);
+    const std::string own_bmp = beside_program((own + ".bmp").c_str()), own_png = beside_program((own + ".png").c_str());
+    ASSERT_EQ(save_bitmap(own_bmp.c_str(), shot, pal), 0);
     destroy_bitmap(shot);
     if (std::system("command -v convert >/dev/null 2>&1") == 0) {
-        EXPECT_EQ(std::system(("convert '" + bmp + "' '" + png + "'").c_str()), 0);
+        EXPECT_EQ(std::system(("convert '" + own_bmp + "' '" + own_png + "'").c_str()), 0);
+        EXPECT_EQ(std::rename(own_png.c_str(), png.c_str()), 0);
     }
+    EXPECT_EQ(std::rename(own_bmp.c_str(), bmp.c_str()), 0);
 
     // Every car left its colours in the picture.
     for (TestCar* c : cars) {
