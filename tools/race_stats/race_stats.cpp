@@ -243,10 +243,10 @@ LevelStats summarise(const std::string& name, int width, int height, const std::
 std::string stats_heading()
 {
     char line[256];
-    std::snprintf(line, sizeof line, "| %-16s | %-9s | %5s | %8s | %8s | %6s | %9s | %-13s | %-17s |\n", "level", "size",
+    std::snprintf(line, sizeof line, "| %-16s | %-9s | %5s | %8s | %8s | %6s | %9s | %-15s | %-17s |\n", "level", "size",
                   "races", "winner s", "last s", "flips", "put-backs", "cars finished", "stuck for good");
     std::string s = line;
-    s += "|------------------|-----------|-------|----------|----------|--------|-----------|---------------|"
+    s += "|------------------|-----------|-------|----------|----------|--------|-----------|-----------------|"
          "-------------------|\n";
     return s;
 }
@@ -257,7 +257,7 @@ std::string stats_row(const LevelStats& s)
     std::snprintf(size, sizeof size, "%dx%d", s.width, s.height);
     std::snprintf(finished, sizeof finished, "%d of %d", s.finished, s.cars);
     std::snprintf(stuck, sizeof stuck, "%d cars, %d races", s.stuck, s.races_with_stuck);
-    std::snprintf(line, sizeof line, "| %-16s | %-9s | %5d | %8.1f | %8.1f | %6.2f | %9.2f | %-13s | %-17s |\n",
+    std::snprintf(line, sizeof line, "| %-16s | %-9s | %5d | %8.1f | %8.1f | %6.2f | %9.2f | %-15s | %-17s |\n",
                   s.name.c_str(), size, s.races, s.median_winner, s.median_last, s.flips, s.put_backs, finished,
                   stuck);
     return line;
