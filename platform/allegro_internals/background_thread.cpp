@@ -157,9 +157,8 @@ int unregister_func(bg_func f)
 
 void plat_install_background_thread()
 {
-    // The first use of the internals: the release is checked here, whatever
-    // the switch says, so that a mismatch is told at the start.
-    if (!allegro_internals_usable() || !plat_speedups_on()) return;
+    // The first use of the internals, so a mismatch is told at the start.
+    if (!internal_speedups_on()) return;
     _bg_man_pthreads.multi_threaded = 1;
     _bg_man_pthreads.init = start;
     _bg_man_pthreads.exit = stop;

@@ -22,12 +22,6 @@ namespace {
 
 const size_t large_page = 2u << 20;
 
-bool in_use()
-{
-    static const bool on = plat_speedups_on() && allegro_internals_usable();
-    return on;
-}
-
 // `bytes` rounded up to whole large pages, aligned to one; null if none.
 void* large_block(size_t bytes, size_t& whole)
 {
@@ -43,7 +37,7 @@ void* large_block(size_t bytes, size_t& whole)
 BITMAP* plat_create_large_bitmap(int w, int h)
 {
     BITMAP* b = create_bitmap(w, h);
-    if (!in_use() || !b || !is_memory_bitmap(b) || bitmap_color_depth(b) != 8 || w <= 0 || h <= 0) return b;
+    if (!internal_speedups_on() || !b || !is_memory_bitmap(b) || bitmap_color_depth(b) != 8 || w <= 0 || h <= 0) return b;
     size_t whole;
     void* pixels = large_block((size_t)w * (size_t)h, whole);
     if (!pixels) return b;
@@ -55,7 +49,7 @@ BITMAP* plat_create_large_bitmap(int w, int h)
 
 void plat_move_screen_to_large_pages()
 {
-    if (!in_use() || !screen || !gfx_driver || gfx_driver->id != GFX_XWINDOWS || !_xwin.screen_data ||
+    if (!internal_speedups_on() || !screen || !gfx_driver || gfx_driver->id != GFX_XWINDOWS || !_xwin.screen_data ||
         !_xwin.screen_line || screen->h != _xwin.virtual_height || _xwin.virtual_height < 2 ||
         screen->line[0] != _xwin.screen_data || _xwin.screen_line[0] != _xwin.screen_data)
         return;

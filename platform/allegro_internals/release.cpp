@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/allegro_base.h"
+#include "platform/speedups.h"
 
 #ifndef KESTRIX_ALLEGRO_PACKAGE
 #define KESTRIX_ALLEGRO_PACKAGE "unknown"
@@ -56,4 +57,10 @@ bool allegro_internals_usable()
     static const bool usable = tell_mismatch("Allegro " ALLEGRO_VERSION_STR);
 #endif
     return usable;
+}
+
+bool internal_speedups_on()
+{
+    static const bool on = allegro_internals_usable() && plat_speedups_on();
+    return on;
 }

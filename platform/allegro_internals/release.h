@@ -25,4 +25,9 @@ bool allegro_release_matches(const char* id);
 // then, and what needs its internals does without them.
 bool allegro_internals_usable();
 
+// Whether the speed-ups that reach into the internals are in use: the
+// release first, so that a mismatch is told whatever the switch says, then
+// the switch (speedups.h). Decided at the first call.
+bool internal_speedups_on();
+
 #endif

@@ -15,7 +15,7 @@ void plat_prefetch_window_image(int x1, int y1, int x2, int y2)
 {
     if (!gfx_driver || gfx_driver->id != GFX_XWINDOWS) return;
     // The switch and the release, decided at the first box of an X11 screen.
-    static const bool on = plat_speedups_on() && allegro_internals_usable();
+    static const bool on = internal_speedups_on();
     if (!on || !_xwin.buffer_line || _xwin.matching_formats || _xwin.fast_visual_depth < 8) return;
     if (x1 < 0) x1 = 0;
     if (y1 < 0) y1 = 0;

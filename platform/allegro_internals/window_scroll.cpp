@@ -15,8 +15,7 @@
 
 int plat_window_scroll(int x, int y)
 {
-    static const bool on = plat_speedups_on() && allegro_internals_usable();
-    if (!on || !gfx_driver || gfx_driver->id != GFX_XWINDOWS || _dispsw_status || !_xwin.display)
+    if (!internal_speedups_on() || !gfx_driver || gfx_driver->id != GFX_XWINDOWS || _dispsw_status || !_xwin.display)
         return scroll_screen(x, y);
     // Clipped as scroll_screen clips, which says so.
     int r = 0;
