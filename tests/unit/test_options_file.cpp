@@ -317,6 +317,7 @@ protected:
         return lstat((root + "/" + path).c_str(), &st) == 0;
     }
     void make_dir(const std::string& path) { mkdir((root + "/" + path).c_str(), 0755); }
+    void expect_end_without_save(const std::string& text, const std::string& out);
     // Every file under the root, by its path below it.
     std::vector<std::string> files()
     {
@@ -406,37 +407,39 @@ INSTANTIATE_TEST_SUITE_P(Places, Placing, testing::ValuesIn(place_cases), [](con
     return name;
 });
 
-TEST_F(Places, ErrorsInTheFileAreCountedAndEndTheProgramWithoutASave)
+// An options file that ends the program as it loads: what it says, exit 1,
+// and the file alone there, as it was.
+void Places::expect_end_without_save(const std::string& text, const std::string& out)
 {
-    const std::string text = "(perm_volume 9)\n(perm_speed 3)\n(perm_number_of_cars \"many\")\n";
     put("lre125.ini", text);
     ChildResult r = load_and_exit();
-    EXPECT_EQ(r.out, "Loading Config file...\n"
-                     "\\lre125.ini:2: Unrecognised Item: (perm_speed 3)\n"
-                     "\\lre125.ini:3: Integer expected, \"many\"\n"
-                     "2 errors\n\n");
+    EXPECT_EQ(r.out, out);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(get("lre125.ini"), text);
     EXPECT_EQ(files(), std::vector<std::string>{"lre125.ini"});
+}
+
+TEST_F(Places, ErrorsInTheFileAreCountedAndEndTheProgramWithoutASave)
+{
+    expect_end_without_save("(perm_volume 9)\n(perm_speed 3)\n(perm_number_of_cars \"many\")\n",
+                            "Loading Config file...\n"
+                            "\\lre125.ini:2: Unrecognised Item: (perm_speed 3)\n"
+                            "\\lre125.ini:3: Integer expected, \"many\"\n"
+                            "2 errors\n\n");
 
     put("lre125.ini", "(perm_cars 3)\n");
-    r = load_and_exit();
+    ChildResult r = load_and_exit();
     EXPECT_EQ(r.out, "Loading Config file...\n\\lre125.ini:1: Unrecognised Item: (perm_cars 3)\n1 error\n\n");
     EXPECT_EQ(r.exit_code, 1);
 }
 
 TEST_F(Places, ANulInATextEndsTheProgramWithoutASave)
 {
-    const std::string text = std::string("(perm_volume 9)\n(perm_selected_level \"Mea") + '\0' + "dow\")\n";
-    put("lre125.ini", text);
-    ChildResult r = load_and_exit();
-    EXPECT_EQ(r.out, "Loading Config file...\n"
-                     "Tokeniser reports the following error:\n\n"
-                     "\\lre125.ini:2: NUL character in string: \"Mea\"\n\n"
-                     "Tokeniser errors are serious!\n");
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(get("lre125.ini"), text);
-    EXPECT_EQ(files(), std::vector<std::string>{"lre125.ini"});
+    expect_end_without_save(std::string("(perm_volume 9)\n(perm_selected_level \"Mea") + '\0' + "dow\")\n",
+                            "Loading Config file...\n"
+                            "Tokeniser reports the following error:\n\n"
+                            "\\lre125.ini:2: NUL character in string: \"Mea\"\n\n"
+                            "Tokeniser errors are serious!\n");
 }
 
 TEST_F(Places, AnUnknownItemLongerThanAStringIsReportedClippedAndCounted)
